@@ -1,0 +1,104 @@
+#include "link/MyComm.h"
+
+#include <string>
+
+#include "link/Reply.h"
+#include "link/Texts.h"
+
+namespace lumet {
+
+namespace {
+
+std::uint8_t Low8(std::uint16_t value) {
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+}  // namespace
+
+CMyComm::CMyComm(SerialLibrary& serial, Notifier& notifier)
+    : serial_(serial), notifier_(notifier) {}
+
+CMyComm::~CMyComm() {
+    if (m_bOpen) {
+        serial_.Close(m_nPort);
+    }
+}
+
+int CMyComm::OpenPort(std::int32_t port) {
+    if (serial_.Open(port) != 0) {
+        notifier_.ShowMessage("串口" + std::to_string(port) + "打开失败!", MessageIcon::Warning);
+        return 0;
+    }
+    serial_.Configure(port, SerialLibrary::kBaud19200, SerialLibrary::kMode8N1);
+    m_nPort = port;
+    m_bOpen = 1;
+    return 1;
+}
+
+void CMyComm::ClosePort() {
+    if (!m_bOpen) {
+        return;
+    }
+    m_bOpen = 0;
+    serial_.Close(m_nPort);
+    m_nPort = SerialLibrary::kNoPort;
+}
+
+bool CMyComm::WriteFrame(const RequestFrame& frame) {
+    const auto length = static_cast<std::int32_t>(frame.Size());
+    return serial_.Write(m_nPort, frame.Bytes().data(), length) == length;
+}
+
+bool CMyComm::ReadReply(std::span<std::uint8_t> buffer) {
+    serial_.Read(m_nPort, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    serial_.Flush(m_nPort, SerialLibrary::kFlushInput);
+    return LocateReply(buffer);
+}
+
+int CMyComm::SendFrame(const RequestFrame& frame) {
+    if (!m_bOpen) {
+        notifier_.ShowMessage(texts::kOpenPortFirst, MessageIcon::Warning);
+        return 0;
+    }
+    return WriteFrame(frame) ? 1 : 0;
+}
+
+int CMyComm::SendFan(std::uint16_t deviceId, std::uint16_t on) {
+    return SendFrame(FanFrame(Low8(deviceId), Low8(on)));
+}
+
+int CMyComm::SendBrightness(std::uint16_t deviceId, std::uint16_t channel,
+                            std::uint16_t brightness) {
+    return SendFrame(BrightnessFrame(Low8(deviceId), Low8(channel), Low8(brightness)));
+}
+
+int CMyComm::SendWorkMode(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t mode) {
+    return SendFrame(WorkModeFrame(Low8(deviceId), Low8(channel), Low8(mode)));
+}
+
+int CMyComm::SendOnDelay(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t delay) {
+    return SendFrame(OnDelayFrame(Low8(deviceId), Low8(channel), Low8(delay)));
+}
+
+int CMyComm::SendOffDelay(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t delay) {
+    return SendFrame(OffDelayFrame(Low8(deviceId), Low8(channel), Low8(delay)));
+}
+
+int CMyComm::SendChannelEnable(std::uint16_t deviceId, std::uint16_t channel,
+                               std::uint16_t enable) {
+    return SendFrame(ChannelEnableFrame(Low8(deviceId), Low8(channel), Low8(enable)));
+}
+
+int CMyComm::SendStepBrightness(std::uint16_t channel, std::uint16_t product, std::uint16_t step,
+                                std::uint16_t brightness) {
+    // The brightness is one byte before it is split, so only 255 gets a high digit.
+    return SendFrame(
+        StepBrightnessFrame(Low8(channel), Low8(product), Low8(step), Low8(brightness)));
+}
+
+int CMyComm::SendStepTime(std::uint16_t channel, std::uint16_t product, std::uint16_t step,
+                          std::uint16_t time) {
+    return SendFrame(StepTimeFrame(Low8(channel), Low8(product), Low8(step), time));
+}
+
+}  // namespace lumet

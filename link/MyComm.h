@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "link/Frames.h"
+#include "link/Notifier.h"
+#include "link/SerialLibrary.h"
+
+namespace lumet {
+
+// The one serial port the program has open, and the commands sent through it.
+// The main window owns it and is its only writer; pages read the two fields.
+class CMyComm {
+public:
+    CMyComm(SerialLibrary& serial, Notifier& notifier);
+    virtual ~CMyComm();
+    CMyComm(const CMyComm&) = delete;
+    CMyComm& operator=(const CMyComm&) = delete;
+
+    // 1 when the port is open; 0 after the failure has been shown to the operator.
+    int OpenPort(std::int32_t port);
+    // Closes the port if it is open; a closed port object is left alone.
+    void ClosePort();
+
+    // Each returns 1 when the frame went out, 0 when it was refused because
+    // the port is closed (the operator is told) or the line rejected it.
+    // Every parameter travels as its low 8 bits, except the step time.
+    int SendFan(std::uint16_t deviceId, std::uint16_t on);
+    int SendBrightness(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t brightness);
+    int SendWorkMode(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t mode);
+    int SendOnDelay(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t delay);
+    int SendOffDelay(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t delay);
+    int SendChannelEnable(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t enable);
+    int SendStepBrightness(std::uint16_t channel, std::uint16_t product, std::uint16_t step,
+                           std::uint16_t brightness);
+    int SendStepTime(std::uint16_t channel, std::uint16_t product, std::uint16_t step,
+                     std::uint16_t time);
+
+    // Writes a frame to m_nPort whether or not the port is open; true when all of it went out.
+    // For callers that test the open flag themselves.
+    bool WriteFrame(const RequestFrame& frame);
+    // One receive step of an exchange: read what has arrived into the whole
+    // buffer, flush the input, locate the reply. True when a reply frame was found.
+    bool ReadReply(std::span<std::uint8_t> buffer);
+
+    SerialLibrary& Serial() const { return serial_; }
+    Notifier& Messages() const { return notifier_; }
+
+    std::int32_t m_nPort = SerialLibrary::kNoPort;
+    std::int32_t m_bOpen = 0;
+
+private:
+    int SendFrame(const RequestFrame& frame);
+
+    SerialLibrary& serial_;
+    Notifier& notifier_;
+};
+
+}  // namespace lumet

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Byte-level facts of the controller protocol, shared by the host side and the simulator.
+namespace lumet::protocol {
+
+inline constexpr std::uint8_t kRequestStart0 = 0xAB;
+inline constexpr std::uint8_t kRequestStart1 = 0xBA;
+inline constexpr std::uint8_t kReplyStart0 = 0xCD;
+inline constexpr std::uint8_t kReplyStart1 = 0xDC;
+
+// Start bytes and length byte; the length counts the bytes after it.
+inline constexpr std::size_t kRequestHeaderSize = 3;
+inline constexpr std::size_t kMaxRequestSize = 11;
+// Start bytes and one byte the host skips, then the payload.
+inline constexpr std::size_t kReplyHeaderSize = 3;
+
+// Class 0x10 carries the command before the device ID, class 0x11 after it.
+enum class FrameClass : std::uint8_t { Addressing = 0x10, Device = 0x11 };
+
+enum class Command : std::uint8_t {
+    Probe = 0xFC,
+    AssignId = 0xFF,
+    ReadParameters = 0xFD,
+    SaveParameters = 0x35,
+    Brightness = 0x31,
+    WorkMode = 0x32,
+    OnDelay = 0x33,
+    OffDelay = 0x34,
+    ChannelEnable = 0x36,
+    LogoLamp = 0x37,
+    Fan = 0x38,
+    StepBrightness = 0x41,
+    StepTime = 0x42,
+};
+
+// First payload bytes of each reply kind.
+inline constexpr std::uint8_t kParameterBlockMark = 'Q';
+inline constexpr std::uint8_t kAnnouncementMark = 'P';
+inline constexpr std::uint8_t kAcknowledgement[3] = {'R', 'o', 'k'};
+
+// Device kinds named by an announcement.
+inline constexpr std::uint8_t kKindSixChannel = 1;
+inline constexpr std::uint8_t kKindFourChannelUv = 2;
+
+}  // namespace lumet::protocol

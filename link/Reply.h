@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace lumet {
+
+// Finds the lowest CD DC pair within the buffer and moves the payload that
+// follows its three header bytes to the buffer's start, forward byte by byte;
+// the buffer's last (pair position + 3) bytes keep what they held. Returns
+// whether a pair was found. Never touches memory outside the buffer.
+bool LocateReply(std::span<std::uint8_t> buffer);
+
+// Tests of the payload's first bytes, after LocateReply (or on the bytes as read).
+bool IsAcknowledgement(std::span<const std::uint8_t> payload);
+bool IsParameterBlock(std::span<const std::uint8_t> payload);
+bool IsAnnouncement(std::span<const std::uint8_t> payload);
+
+}  // namespace lumet

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever the build, the program and the tests need and
+# this machine lacks. Safe to run again: it does nothing when all is present.
+set -euo pipefail
+
+packages=(
+    cmake g++ make                      # the build
+    qt6-base-dev qt6-serialport-dev     # Qt Widgets and QtSerialPort
+    qt6-qpa-plugins                     # Qt's platform plugins, offscreen included (widget tests)
+    libgtest-dev libgmock-dev           # the tests
+    clang-format                        # the source-format check
+    fonts-wqy-microhei                  # a CJK font, so the Chinese captions render
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

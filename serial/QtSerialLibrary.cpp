@@ -1,0 +1,122 @@
+#include "serial/QtSerialLibrary.h"
+
+#include "serial/PortPath.h"
+
+namespace lumet {
+
+namespace {
+
+// A frame is at most 11 bytes, a few milliseconds at 19200 baud; this only
+// bounds the wait when the driver stops taking bytes (a vanished adapter).
+constexpr int kWriteTimeoutMs = 1000;
+
+std::string NotOpen(std::int32_t port) {
+    return "port " + std::to_string(port) + " is not open";
+}
+
+}  // namespace
+
+QtSerialLibrary::QtSerialLibrary() = default;
+QtSerialLibrary::~QtSerialLibrary() = default;
+
+QSerialPort* QtSerialLibrary::Find(std::int32_t port) {
+    const auto it = ports_.find(port);
+    return it == ports_.end() ? nullptr : it->second.get();
+}
+
+std::int32_t QtSerialLibrary::Fail(std::string reason) {
+    lastError_ = std::move(reason);
+    return -1;
+}
+
+std::int32_t QtSerialLibrary::Open(std::int32_t port) {
+    const std::string path = PortDevicePath(port);
+    if (Find(port) != nullptr) {
+        return Fail(path + ": already open");
+    }
+    auto serial = std::make_unique<QSerialPort>();
+    serial->setPortName(QString::fromStdString(path));
+    if (!serial->open(QIODevice::ReadWrite)) {
+        return Fail(DescribeOpenFailure(port, path, serial->errorString().toStdString()));
+    }
+    ports_.emplace(port, std::move(serial));
+    return 0;
+}
+
+std::int32_t QtSerialLibrary::Configure(std::int32_t port, std::int32_t baudCode,
+                                        std::int32_t modeCode) {
+    QSerialPort* serial = Find(port);
+    if (serial == nullptr) {
+        return Fail(NotOpen(port));
+    }
+    if (baudCode != kBaud19200 || modeCode != kMode8N1) {
+        return Fail("unsupported line settings " + std::to_string(baudCode) + "/" +
+                    std::to_string(modeCode));
+    }
+    // QSerialPort opens the device in raw mode; these complete 19200 8N1 without flow control.
+    const bool applied =
+        serial->setBaudRate(QSerialPort::Baud19200) && serial->setDataBits(QSerialPort::Data8) &&
+        serial->setParity(QSerialPort::NoParity) && serial->setStopBits(QSerialPort::OneStop) &&
+        serial->setFlowControl(QSerialPort::NoFlowControl);
+    return applied ? 0 : Fail(serial->errorString().toStdString());
+}
+
+std::int32_t QtSerialLibrary::Write(std::int32_t port, const std::uint8_t* data,
+                                    std::int32_t length) {
+    QSerialPort* serial = Find(port);
+    if (serial == nullptr) {
+        return Fail(NotOpen(port));
+    }
+    if (data == nullptr || length <= 0) {
+        return 0;
+    }
+    const qint64 queued = serial->write(reinterpret_cast<const char*>(data), length);
+    const bool sent = queued == length &&
+                      (serial->bytesToWrite() == 0 || serial->waitForBytesWritten(kWriteTimeoutMs));
+    if (!sent) {
+        // Drop what is left so that a half frame does not go out before the next one.
+        serial->clear(QSerialPort::Output);
+        return Fail(serial->portName().toStdString() + ": write failed (" +
+                    serial->errorString().toStdString() + ")");
+    }
+    return length;
+}
+
+std::int32_t QtSerialLibrary::Read(std::int32_t port, std::uint8_t* data, std::int32_t size) {
+    QSerialPort* serial = Find(port);
+    if (serial == nullptr) {
+        return Fail(NotOpen(port));
+    }
+    if (data == nullptr || size <= 0) {
+        return 0;
+    }
+    // Without a running event loop QSerialPort learns of received bytes only
+    // when asked; a zero wait moves what the driver holds into its buffer.
+    qint64 held = serial->bytesAvailable();
+    while (held < size && serial->waitForReadyRead(0) && serial->bytesAvailable() > held) {
+        held = serial->bytesAvailable();
+    }
+    const qint64 taken = serial->read(reinterpret_cast<char*>(data), size);
+    return taken < 0 ? Fail(serial->errorString().toStdString()) : static_cast<std::int32_t>(taken);
+}
+
+std::int32_t QtSerialLibrary::Flush(std::int32_t port, std::int32_t code) {
+    QSerialPort* serial = Find(port);
+    if (serial == nullptr) {
+        return Fail(NotOpen(port));
+    }
+    if (code != kFlushInput) {
+        return Fail("unsupported flush code " + std::to_string(code));
+    }
+    return serial->clear(QSerialPort::Input) ? 0 : Fail(serial->errorString().toStdString());
+}
+
+std::int32_t QtSerialLibrary::Close(std::int32_t port) {
+    return ports_.erase(port) == 1 ? 0 : Fail(NotOpen(port));
+}
+
+std::string QtSerialLibrary::LastError() const {
+    return lastError_;
+}
+
+}  // namespace lumet

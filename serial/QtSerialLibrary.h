@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSerialPort>
+#include <map>
+#include <memory>
+
+#include "link/SerialLibrary.h"
+
+namespace lumet {
+
+// The serial operations on QtSerialPort, synchronous on the calling thread:
+// a write returns once the bytes are with the driver, a read takes only what
+// the driver already holds. Needs a QCoreApplication.
+class QtSerialLibrary final : public SerialLibrary {
+public:
+    QtSerialLibrary();
+    ~QtSerialLibrary() override;
+
+    std::int32_t Open(std::int32_t port) override;
+    std::int32_t Configure(std::int32_t port, std::int32_t baudCode,
+                           std::int32_t modeCode) override;
+    std::int32_t Write(std::int32_t port, const std::uint8_t* data, std::int32_t length) override;
+    std::int32_t Read(std::int32_t port, std::uint8_t* data, std::int32_t size) override;
+    std::int32_t Flush(std::int32_t port, std::int32_t code) override;
+    std::int32_t Close(std::int32_t port) override;
+    std::string LastError() const override;
+
+private:
+    QSerialPort* Find(std::int32_t port);
+    std::int32_t Fail(std::string reason);
+
+    std::map<std::int32_t, std::unique_ptr<QSerialPort>> ports_;
+    std::string lastError_;
+};
+
+}  // namespace lumet

@@ -1,0 +1,204 @@
+#include "sim/ControllerLine.h"
+
+#include <algorithm>
+
+#include "link/Base255.h"
+#include "link/Protocol.h"
+
+namespace lumet::sim {
+
+namespace {
+
+using protocol::Command;
+using protocol::FrameClass;
+
+// Byte positions within a request frame.
+constexpr std::size_t kClass = 3;
+constexpr std::size_t kAddressingCommand = 4;
+constexpr std::size_t kAddressingDevice = 5;
+constexpr std::size_t kDevice = 4;
+constexpr std::size_t kCommand = 5;
+constexpr std::size_t kArgument = 6;
+
+constexpr std::uint8_t kProductStepDeviceId = 0;
+
+Bytes Acknowledgement() {
+    return EncodeReply(protocol::kAcknowledgement);
+}
+
+}  // namespace
+
+Bytes EncodeReply(std::span<const std::uint8_t> payload) {
+    Bytes reply{protocol::kReplyStart0, protocol::kReplyStart1,
+                static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 0xFF))};
+    reply.insert(reply.end(), payload.begin(), payload.end());
+    return reply;
+}
+
+ControllerLine ControllerLine::SixChannel(const std::vector<std::uint8_t>& deviceIds) {
+    ControllerLine line;
+    for (const std::uint8_t id : deviceIds) {
+        line.sixChannel_.push_back(SixChannelController::WithDefaults(id));
+    }
+    return line;
+}
+
+ControllerLine ControllerLine::ProductStep() {
+    ControllerLine line;
+    line.productStep_.emplace();
+    return line;
+}
+
+Bytes ControllerLine::Receive(std::span<const std::uint8_t> bytes) {
+    Bytes replies;
+    for (const Bytes& frame : reader_.Feed(bytes)) {
+        if (trace_) {
+            trace_(Direction::Received, frame);
+        }
+        const Bytes reply = Handle(frame);
+        if (!reply.empty() && trace_) {
+            trace_(Direction::Sent, reply);
+        }
+        replies.insert(replies.end(), reply.begin(), reply.end());
+    }
+    if (const Bytes noise = reader_.TakeSkipped(); !noise.empty() && trace_) {
+        trace_(Direction::Noise, noise);
+    }
+    return replies;
+}
+
+Bytes ControllerLine::Handle(const Bytes& frame) {
+    if (frame[kClass] == static_cast<std::uint8_t>(FrameClass::Addressing)) {
+        return HandleAddressing(frame[kAddressingCommand], frame[kAddressingDevice]);
+    }
+    const std::uint8_t deviceId = frame[kDevice];
+    if (productStep_) {
+        return deviceId == kProductStepDeviceId ? HandleProductStep(*productStep_, frame) : Bytes{};
+    }
+    SixChannelController* controller = FindSixChannel(deviceId);
+    if (controller == nullptr) {
+        return {};
+    }
+    lastAddressed_ = static_cast<std::size_t>(controller - sixChannel_.data());
+    return HandleSixChannel(*controller, frame);
+}
+
+Bytes ControllerLine::HandleAddressing(std::uint8_t command, std::uint8_t deviceId) {
+    if (command == static_cast<std::uint8_t>(Command::AssignId)) {
+        return AssignId(deviceId);
+    }
+    const bool present =
+        productStep_ ? deviceId == kProductStepDeviceId : FindSixChannel(deviceId) != nullptr;
+    return present ? Acknowledgement() : Bytes{};
+}
+
+// The frame names only the new ID; the controller last addressed takes it.
+// An ID already held by another controller on the line is refused (no answer),
+// as two controllers at one address could never be told apart again.
+Bytes ControllerLine::AssignId(std::uint8_t newId) {
+    if (sixChannel_.empty()) {
+        return {};
+    }
+    SixChannelController& target = sixChannel_[lastAddressed_];
+    const SixChannelController* holder = FindSixChannel(newId);
+    if (holder != nullptr && holder != &target) {
+        return {};
+    }
+    target.deviceId = newId;
+    return Acknowledgement();
+}
+
+Bytes ControllerLine::HandleSixChannel(SixChannelController& controller, const Bytes& frame) {
+    const auto command = static_cast<Command>(frame[kCommand]);
+    switch (command) {
+        case Command::ReadParameters:
+            return EncodeReply(controller.ParameterBlock());
+        case Command::LogoLamp:
+            controller.logo = frame[kArgument];
+            return {};
+        case Command::Fan:
+            controller.fan = frame[kArgument];
+            return {};
+        default:
+            break;
+    }
+    const std::uint8_t channelIndex = frame[kArgument];
+    if (frame.size() != kArgument + 2 || channelIndex >= SixChannelController::kChannels) {
+        return {};
+    }
+    SixChannelController::Channel& channel = controller.channels[channelIndex];
+    const std::uint8_t value = frame[kArgument + 1];
+    switch (command) {
+        case Command::Brightness:
+            channel.brightness = value;
+            break;
+        case Command::WorkMode:
+            channel.mode = value;
+            break;
+        case Command::OnDelay:
+            channel.onDelay = value;
+            break;
+        case Command::OffDelay:
+            channel.offDelay = value;
+            break;
+        case Command::ChannelEnable:
+            channel.enable = value;
+            break;
+        default:
+            break;
+    }
+    return {};
+}
+
+Bytes ControllerLine::HandleProductStep(ProductStepController& controller, const Bytes& frame) {
+    const auto command = static_cast<Command>(frame[kCommand]);
+    switch (command) {
+        case Command::ReadParameters:
+            return EncodeReply(controller.ParameterBlock());
+        case Command::SaveParameters:
+            controller.savedSteps = controller.steps;
+            return {};
+        case Command::LogoLamp:
+            controller.logo = frame[kArgument];
+            return {};
+        case Command::Fan:
+            controller.fan = frame[kArgument];
+            return {};
+        case Command::StepBrightness:
+        case Command::StepTime:
+            break;
+        default:
+            return {};
+    }
+    const std::uint8_t channel = frame[kArgument];
+    const std::uint8_t product = frame[kArgument + 1];
+    const std::uint8_t step = frame[kArgument + 2];
+    if (channel >= ProductStepController::kChannels ||
+        product >= ProductStepController::kProducts || step >= ProductStepController::kSteps) {
+        return {};
+    }
+    ProductStepController::Step& entry = controller.steps[channel][product][step];
+    const std::uint16_t value = JoinBase255(frame[kArgument + 3], frame[kArgument + 4]);
+    (command == Command::StepTime ? entry.time : entry.brightness) = value;
+    return {};
+}
+
+SixChannelController* ControllerLine::FindSixChannel(std::uint8_t deviceId) {
+    const auto it = std::find_if(sixChannel_.begin(), sixChannel_.end(),
+                                 [&](const auto& c) { return c.deviceId == deviceId; });
+    return it == sixChannel_.end() ? nullptr : &*it;
+}
+
+Bytes ControllerLine::StoredConfigurationReply(std::optional<std::uint8_t> deviceId) const {
+    const auto it = std::find_if(sixChannel_.begin(), sixChannel_.end(), [&](const auto& c) {
+        return !deviceId || c.deviceId == *deviceId;
+    });
+    return it == sixChannel_.end() ? Bytes{} : EncodeReply(it->StoredConfiguration());
+}
+
+Bytes ControllerLine::Announcement(std::uint8_t kind) {
+    const std::uint8_t payload[] = {protocol::kAnnouncementMark, kind};
+    return EncodeReply(payload);
+}
+
+}  // namespace lumet::sim

@@ -1,0 +1,207 @@
+// lumet-sim: simulated light-source controllers on a pseudo-terminal, for
+// running and testing the program without hardware.
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "sim/CommandLine.h"
+#include "sim/ControllerLine.h"
+#include "sim/PseudoTerminal.h"
+
+namespace {
+
+using lumet::sim::Bytes;
+using lumet::sim::ControllerLine;
+
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min,
+                  local.tm_sec, static_cast<int>(millis));
+    return text;
+}
+
+void PrintTrace(ControllerLine::Direction direction, std::span<const std::uint8_t> bytes) {
+    const char* label = direction == ControllerLine::Direction::Received ? "rx"
+                        : direction == ControllerLine::Direction::Sent   ? "tx"
+                                                                         : "noise";
+    std::string line = TimeStamp() + " " + label;
+    for (const std::uint8_t byte : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", byte);
+        line += hex;
+    }
+    std::cout << line << std::endl;
+}
+
+// The pseudo-terminal is non-blocking; a program that stops reading must not stall us.
+void Send(int fd, const Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+            continue;
+        }
+        pollfd writable{fd, POLLOUT, 0};
+        if (written < 0 && errno != EAGAIN && errno != EINTR) {
+            break;
+        }
+        if (::poll(&writable, 1, 100) <= 0) {
+            break;
+        }
+    }
+    if (done < bytes.size()) {
+        std::cerr << "lumet-sim: the device's input is full; dropped " << bytes.size() - done
+                  << " bytes\n";
+    }
+}
+
+class Simulator {
+public:
+    Simulator(const lumet::sim::Options& options, int signalFd)
+        : pty_(options.linkPath),
+          line_(options.productStep ? ControllerLine::ProductStep()
+                                    : ControllerLine::SixChannel(options.deviceIds)),
+          signalFd_(signalFd) {
+        if (options.trace) {
+            line_.SetTrace(PrintTrace);
+        }
+        std::cout << "lumet-sim: device " << pty_.DevicePath();
+        if (!options.linkPath.empty()) {
+            std::cout << " linked at " << options.linkPath;
+        }
+        std::cout << std::endl;
+    }
+
+    void Run() {
+        bool stdinOpen = true;
+        while (true) {
+            pollfd fds[] = {{pty_.Fd(), POLLIN, 0},
+                            {signalFd_, POLLIN, 0},
+                            {stdinOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+            if (::poll(fds, 3, -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw std::runtime_error("poll failed");
+            }
+            if (fds[1].revents != 0) {
+                return;
+            }
+            if (fds[0].revents & POLLIN) {
+                ReadDevice();
+            }
+            if (fds[2].revents != 0) {
+                stdinOpen = ReadInput();
+            }
+        }
+    }
+
+private:
+    void ReadDevice() {
+        std::uint8_t chunk[512];
+        const ssize_t count = ::read(pty_.Fd(), chunk, sizeof chunk);
+        if (count > 0) {
+            Send(pty_.Fd(), line_.Receive(std::span(chunk, static_cast<std::size_t>(count))));
+        }
+    }
+
+    // False once standard input has ended; the simulator goes on without it.
+    bool ReadInput() {
+        char chunk[256];
+        const ssize_t count = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (count <= 0) {
+            return count < 0 && errno == EINTR;
+        }
+        input_.append(chunk, static_cast<std::size_t>(count));
+        for (std::size_t end; (end = input_.find('\n')) != std::string::npos;) {
+            const std::string command = input_.substr(0, end);
+            input_.erase(0, end + 1);
+            if (command.find_first_not_of(" \t\r") != std::string::npos) {
+                Execute(command);
+            }
+        }
+        return true;
+    }
+
+    void Execute(const std::string& text) {
+        using Kind = lumet::sim::InputCommand::Kind;
+        const auto parsed = lumet::sim::ParseInputCommand(text);
+        if (const auto* error = std::get_if<std::string>(&parsed)) {
+            std::cerr << "lumet-sim: " << *error << "\n";
+            return;
+        }
+        const auto& command = std::get<lumet::sim::InputCommand>(parsed);
+        Bytes reply;
+        if (command.kind == Kind::Help) {
+            std::cout << lumet::sim::kInputHelp << std::flush;
+            return;
+        }
+        if (command.kind == Kind::StoredConfiguration) {
+            reply = line_.StoredConfigurationReply(command.argument);
+            if (reply.empty()) {
+                std::cerr << "lumet-sim: no six-channel controller with that device ID\n";
+                return;
+            }
+        } else {
+            reply = ControllerLine::Announcement(*command.argument);
+        }
+        PrintTrace(ControllerLine::Direction::Sent, reply);
+        Send(pty_.Fd(), reply);
+    }
+
+    lumet::sim::PseudoTerminal pty_;
+    ControllerLine line_;
+    int signalFd_;
+    std::string input_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed =
+        lumet::sim::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "lumet-sim: " << *error << "\n" << lumet::sim::kUsage;
+        return 2;
+    }
+    const auto& options = std::get<lumet::sim::Options>(parsed);
+    if (options.help) {
+        std::cout << lumet::sim::kUsage;
+        return 0;
+    }
+    // Ending signals arrive through a descriptor, so the link is removed on every normal end.
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    const lumet::sim::UniqueFd signals(::signalfd(-1, &ending, SFD_CLOEXEC));
+    try {
+        Simulator simulator(options, signals.Get());
+        simulator.Run();
+    } catch (const std::exception& failure) {
+        std::cerr << "lumet-sim: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
