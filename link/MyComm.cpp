@@ -26,7 +26,8 @@ CMyComm::~CMyComm() {
 
 int CMyComm::OpenPort(std::int32_t port) {
     if (serial_.Open(port) != 0) {
-        notifier_.ShowMessage("串口" + std::to_string(port) + "打开失败!", MessageIcon::Warning);
+        notifier_.ShowMessage({"串口" + std::to_string(port) + "打开失败!", MessageIcon::Warning,
+                               serial_.LastError()});
         return 0;
     }
     serial_.Configure(port, SerialLibrary::kBaud19200, SerialLibrary::kMode8N1);
@@ -57,7 +58,7 @@ bool CMyComm::ReadReply(std::span<std::uint8_t> buffer) {
 
 int CMyComm::SendFrame(const RequestFrame& frame) {
     if (!m_bOpen) {
-        notifier_.ShowMessage(texts::kOpenPortFirst, MessageIcon::Warning);
+        notifier_.ShowMessage({texts::kOpenPortFirst, MessageIcon::Warning});
         return 0;
     }
     return WriteFrame(frame) ? 1 : 0;

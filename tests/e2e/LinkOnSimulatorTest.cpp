@@ -99,8 +99,9 @@ TEST_F(LinkOnSimulator, ASecondOpenOfTheSameDeviceFailsWithAReason) {
     ::setenv("LUMET_COM8", simulator.LinkPath().c_str(), 1);
     CMyComm second(serial, notifier);
     EXPECT_EQ(second.OpenPort(8), 0);
-    EXPECT_FALSE(serial.LastError().empty());
     EXPECT_EQ(notifier.messages.back().text, "串口8打开失败!");
+    EXPECT_NE(notifier.messages.back().detail.find("busy"), std::string::npos)
+        << notifier.messages.back().detail;
     ::unsetenv("LUMET_COM8");
 }
 

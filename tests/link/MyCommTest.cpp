@@ -48,10 +48,12 @@ TEST_F(MyCommTest, FailedOpenIsShownAndLeavesThePortClosed) {
         serial.calls.clear();
         notifier.messages.clear();
         serial.openResult = 2;
+        serial.lastError = "no such device";
         EXPECT_EQ(comm->OpenPort(c.port), 0);
         EXPECT_EQ(serial.calls, (std::vector<FakeSerialLibrary::Call>{{Op::Open, c.port}}));
-        EXPECT_EQ(notifier.messages,
-                  (std::vector<RecordingNotifier::Message>{{c.message, MessageIcon::Warning}}));
+        EXPECT_EQ(
+            notifier.messages,
+            (std::vector<OperatorMessage>{{c.message, MessageIcon::Warning, "no such device"}}));
         EXPECT_EQ(comm->m_nPort, 0xFFFF);
         EXPECT_EQ(comm->m_bOpen, 0);
     }
@@ -148,9 +150,8 @@ TEST_F(MyCommTest, SendOperationsRefuseAClosedPort) {
         SCOPED_TRACE(c.name);
         notifier.messages.clear();
         EXPECT_EQ(c.send(*comm), 0);
-        EXPECT_EQ(
-            notifier.messages,
-            (std::vector<RecordingNotifier::Message>{{"请先打开通信端口!", MessageIcon::Warning}}));
+        EXPECT_EQ(notifier.messages,
+                  (std::vector<OperatorMessage>{{"请先打开通信端口!", MessageIcon::Warning}}));
     }
     EXPECT_TRUE(serial.calls.empty());
 }

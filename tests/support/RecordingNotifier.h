@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "link/Notifier.h"
@@ -9,17 +8,9 @@ namespace lumet::testing {
 
 class RecordingNotifier final : public Notifier {
 public:
-    struct Message {
-        std::string text;
-        MessageIcon icon;
-        bool operator==(const Message&) const = default;
-    };
+    void ShowMessage(const OperatorMessage& message) override { messages.push_back(message); }
 
-    void ShowMessage(const std::string& text, MessageIcon icon) override {
-        messages.push_back({text, icon});
-    }
-
-    std::vector<Message> messages;
+    std::vector<OperatorMessage> messages;
 };
 
 }  // namespace lumet::testing

@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 
 class ConsoleNotifier final : public lumet::Notifier {
 public:
-    void ShowMessage(const std::string& text, lumet::MessageIcon) override {
-        std::cerr << text << "\n";
+    void ShowMessage(const lumet::OperatorMessage& message) override {
+        std::cerr << message.text << (message.detail.empty() ? "" : "\n" + message.detail) << "\n";
     }
 };
 
@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
     lumet::CMyComm comm(serial, notifier);
     std::cout << "Com" << port << " -> " << lumet::PortDevicePath(port) << std::endl;
     if (!comm.OpenPort(port)) {
-        std::cerr << serial.LastError() << "\n";
         return 1;
     }
     int found = 0;
