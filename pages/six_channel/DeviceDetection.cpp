@@ -1,0 +1,139 @@
+// Finding the controllers on the line, selecting one, and giving one a new device ID.
+#include <array>
+
+#include "link/Frames.h"
+#include "link/Reply.h"
+#include "pages/six_channel/ControlIds.h"
+#include "pages/six_channel/FourChDigCtl.h"
+#include "pages/six_channel/Texts.h"
+
+namespace lumet {
+
+using namespace six_channel;
+
+namespace {
+
+constexpr int kDeviceIds = 4;
+constexpr int kProbeAttempts = 3;
+constexpr int kProbeWaitMs = 300;
+constexpr int kParameterWaitMs = 100;
+constexpr int kAssignAttempts = 10;
+constexpr int kAssignWaitMs = 100;
+
+// Six bytes per channel after 'Q', logo lamp and fan.
+constexpr std::size_t kFirstChannel = 3;
+constexpr std::size_t kChannelStride = 6;
+enum ChannelByte : std::size_t { kBrightness, kEnable, kOffDelay, kOnDelay, kReserved, kMode };
+
+std::string DeviceEntry(int deviceId) {
+    return captions::kDeviceEntryPrefix + std::to_string(deviceId);
+}
+
+std::int32_t Signed(std::uint8_t byte) {
+    return static_cast<std::int8_t>(byte);
+}
+
+}  // namespace
+
+void CFourChDigCtl::DetectDevices() {
+    if (m_pComm == nullptr) {
+        return;
+    }
+    m_comboDevice.ResetContent();
+    int found = 0;
+    // One buffer for every ID and attempt; the '0's written before each read keep
+    // an earlier ID's acknowledgement from counting for a silent one.
+    std::array<std::uint8_t, 10> buffer{};
+    for (int deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
+        WriteOrWarn(ProbeFrame(static_cast<std::uint8_t>(deviceId)));
+        for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+            GetHost().Sleep(kProbeWaitMs);
+            std::fill_n(buffer.begin(), 3, '0');
+            m_pComm->ReadReply(buffer);
+            if (IsAcknowledgement(buffer)) {
+                m_comboDevice.InsertString(found, DeviceEntry(deviceId));
+                ++found;
+                break;
+            }
+        }
+    }
+    SetDlgItemText(kCountLabel, std::to_string(found));
+    if (found > 0) {
+        m_comboDevice.SetCurSel(0);
+        SelectDevice();
+    }
+}
+
+void CFourChDigCtl::SelectDevice() {
+    const std::string entry = m_comboDevice.GetLBText(m_comboDevice.GetCurSel());
+    for (int deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
+        if (entry == DeviceEntry(deviceId)) {
+            m_nDeviceId = deviceId;
+            ReadParameters(deviceId);
+            return;
+        }
+    }
+    GetHost().ShowMessage({captions::kDeviceIdOutOfRange, MessageIcon::None});
+}
+
+void CFourChDigCtl::ReadParameters(int deviceId) {
+    if (m_pComm == nullptr) {
+        return;
+    }
+    std::array<std::uint8_t, 64> buffer{};
+    buffer.fill('0');
+    WriteOrWarn(ParameterReadFrame(static_cast<std::uint8_t>(deviceId)));
+    GetHost().Sleep(kParameterWaitMs);
+    m_pComm->ReadReply(buffer);
+    if (!IsParameterBlock(buffer)) {
+        return;
+    }
+    m_bLogo = Signed(buffer[1]);
+    m_bFan = Signed(buffer[2]);
+    for (int k = 0; k < kChannels; ++k) {
+        const std::uint8_t* channel = &buffer[kFirstChannel + kChannelStride * k];
+        m_nBright[k] = channel[kBrightness];
+        m_bEnable[k] = Signed(channel[kEnable]);
+        // Delays are taken as 0..255, so the edit shows what goes back out.
+        m_nOffDelay[k] = channel[kOffDelay];
+        m_nOnDelay[k] = channel[kOnDelay];
+        m_nMode[k] = Signed(channel[kMode]);
+    }
+    for (int k = 0; k < kChannels; ++k) {
+        m_comboMode[k].SetCurSel(m_nMode[k]);
+        m_scrollBright[k].SetScrollPos(m_nBright[k]);
+    }
+    UpdateData(false);
+}
+
+void CFourChDigCtl::EnableIdAssignment() {
+    UpdateData(true);
+    EnableDlgItem(kTargetIdList, m_bIdSetEnable != 0);
+    EnableDlgItem(kAssignId, m_bIdSetEnable != 0);
+}
+
+void CFourChDigCtl::AssignDeviceId() {
+    if (m_pComm == nullptr) {
+        return;
+    }
+    const int target = m_comboTargetId.GetCurSel();
+    // Without a chosen entry the frame would carry ID FF, an address this page can never reach.
+    if (target < 0) {
+        GetHost().ShowMessage({captions::kChooseNewId, MessageIcon::Warning});
+        return;
+    }
+    WriteOrWarn(IdAssignmentFrame(static_cast<std::uint8_t>(target)));
+    std::array<std::uint8_t, 100> buffer{};
+    for (int attempt = 0; attempt < kAssignAttempts; ++attempt) {
+        GetHost().Sleep(kAssignWaitMs);
+        m_pComm->ReadReply(buffer);
+        if (IsAcknowledgement(buffer)) {
+            GetHost().ShowMessage({captions::kAssignSucceeded, MessageIcon::None});
+            DetectDevices();
+            return;
+        }
+    }
+    GetHost().ShowMessage({captions::kAssignFailed, MessageIcon::None});
+}
+
+}  // namespace lumet

@@ -1,0 +1,54 @@
+// Listening for the controller's stored work modes: timer 1 ticks once a
+// second, every other tick reads, and the read gives up after ten ticks.
+#include <array>
+
+#include "link/Reply.h"
+#include "pages/six_channel/FourChDigCtl.h"
+
+namespace lumet {
+
+namespace {
+
+constexpr int kTimerId = 1;
+constexpr int kTickMs = 1000;
+constexpr int kTickLimit = 10;
+// The stored-configuration reply has the modes of channels 0 to 3 at payload bytes 2, 4, 6, 8.
+constexpr int kStoredChannels = 4;
+
+}  // namespace
+
+void CFourChDigCtl::StartStoredConfigurationRead() {
+    SetTimer(kTimerId, kTickMs);
+}
+
+void CFourChDigCtl::OnTimer(int /*id*/) {
+    if (readState_.toggle == 0) {
+        SetTimer(kTimerId, kTickMs);
+        readState_.toggle = 1;
+    } else {
+        readState_.toggle = 0;
+        std::array<std::uint8_t, 100> buffer{};
+        if (m_pComm != nullptr && m_pComm->ReadReply(buffer) && IsParameterBlock(buffer)) {
+            KillTimer(kTimerId);
+            readState_.ticks = 0;
+            for (int k = 0; k < kStoredChannels; ++k) {
+                m_nMode[k] = buffer[2 + 2 * k];
+                m_comboMode[k].SetCurSel(m_nMode[k]);
+            }
+            UpdateData(false);
+            if (m_hMainWnd != nullptr) {
+                m_hMainWnd->SendMessage(WM_READ_EEPROM_RESULT, 1, 1);
+            }
+            return;
+        }
+    }
+    if (++readState_.ticks >= kTickLimit) {
+        KillTimer(kTimerId);
+        readState_.ticks = 0;
+        if (m_hMainWnd != nullptr) {
+            m_hMainWnd->SendMessage(WM_READ_EEPROM_RESULT, 1, 0);
+        }
+    }
+}
+
+}  // namespace lumet

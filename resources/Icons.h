@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+
+namespace lumet::resources {
+
+inline constexpr int kAppIconId = 128;
+inline constexpr int kPortOpenIconId = 131;
+inline constexpr int kPortClosedIconId = 132;
+
+QIcon AppIcon();         // three coloured cubes with white letters
+QIcon PortOpenIcon();    // a bright-green disc
+QIcon PortClosedIcon();  // a black disc
+
+}  // namespace lumet::resources

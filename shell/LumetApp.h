@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lumet {
+
+// The application: runs the main window modally; the process ends when it closes.
+class CLumetApp {
+public:
+    // Always false: there is nothing to run after the main window.
+    bool InitInstance();
+};
+
+}  // namespace lumet

@@ -1,0 +1,125 @@
+#include "shell/LumetDlg.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+
+#include "resources/Icons.h"
+#include "resources/Strings.h"
+#include "shell/AboutDlg.h"
+#include "ui/DataExchange.h"
+
+namespace lumet {
+
+namespace {
+
+constexpr int kPortList = 1000;
+constexpr int kOpenButton = 1003;
+constexpr int kEventLog = 1004;
+constexpr int kTabControl = 1005;
+constexpr int kStatusIcon = 1019;
+
+constexpr int kPorts = 20;
+constexpr int kDefaultPort = 1;
+constexpr int kMinTabWidth = 150;
+
+const char* const kOpenCaption = "打开串口";
+const char* const kCloseCaption = "关闭串口";
+const char* const kSixChannelTitle = "6通道点光控制器";
+
+}  // namespace
+
+CLumetDlg::CLumetDlg(SerialLibrary& serial, ui::Host& host)
+    : ui::Dialog(IDD, host),
+      m_hAppIcon(resources::AppIcon()),
+      m_hIconOpen(resources::PortOpenIcon()),
+      m_hIconClosed(resources::PortClosedIcon()),
+      m_pageSixChannel(host),
+      m_comm(serial, host) {}
+
+void CLumetDlg::DoDataExchange(ui::DataExchange& dx) {
+    dx.Control(kPortList, m_comboPort);
+    dx.Control(kTabControl, m_tabSheet);
+    dx.Control(kEventLog, m_listLog);
+}
+
+bool CLumetDlg::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    setWindowIcon(m_hAppIcon);
+    ShowStatusIcon(m_hIconClosed);
+
+    m_comboPort.ResetContent();
+    for (int port = 0; port < kPorts; ++port) {
+        m_comboPort.InsertString(port, "Com" + std::to_string(port));
+    }
+    m_comboPort.SetCurSel(kDefaultPort);
+
+    m_tabSheet.AppendPage(kSixChannelTitle, &m_pageSixChannel, CFourChDigCtl::IDD);
+    m_tabSheet.Widget()->SetMinTabWidth(kMinTabWidth);
+    m_tabSheet.CreatePages();
+    // Only now that the page window exists do the pages get the port and this window.
+    m_pageSixChannel.m_pComm = &m_comm;
+    m_pageSixChannel.m_hMainWnd = this;
+    return true;
+}
+
+bool CLumetDlg::OnCommand(int id, ui::Notification notification) {
+    if (id == kOpenButton && notification == ui::Notification::Clicked) {
+        OnBnClickedOpenPort();
+        return true;
+    }
+    return false;
+}
+
+void CLumetDlg::OnBnClickedOpenPort() {
+    const int port = m_comboPort.GetCurSel();
+    if (GetDlgItemText(kOpenButton) == kOpenCaption) {
+        if (m_comm.OpenPort(port)) {
+            m_comboPort.EnableWindow(false);
+            Log("-->通信端口打开成功");
+            ShowStatusIcon(m_hIconOpen);
+            SetDlgItemText(kOpenButton, kCloseCaption);
+        } else {
+            Log("-->通信端口打开失败");
+        }
+        return;
+    }
+    m_comm.ClosePort();
+    m_comboPort.EnableWindow(true);
+    Log("-->通信端口已关闭!");
+    SetDlgItemText(kOpenButton, kOpenCaption);
+    ShowStatusIcon(m_hIconClosed);
+}
+
+std::intptr_t CLumetDlg::OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return message == WM_READ_EEPROM_RESULT ? OnReadEepromResult(wParam, lParam) : 0;
+}
+
+std::intptr_t CLumetDlg::OnReadEepromResult(std::uintptr_t wParam, std::intptr_t lParam) {
+    if (wParam == 1) {
+        Log(lParam != 0 ? "-->读取EEPROM成功" : "-->读取数据超时");
+    }
+    return 0;
+}
+
+void CLumetDlg::OnSysCommand(unsigned id) {
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about(GetHost());
+        about.DoModal();
+    }
+}
+
+void CLumetDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QString::fromUtf8(resources::kAboutMenuText),
+                   [this] { OnSysCommand(IDM_ABOUTBOX); });
+    menu.exec(event->globalPos());
+}
+
+void CLumetDlg::ShowStatusIcon(const QIcon& icon) {
+    if (auto* status = Item<QLabel>(kStatusIcon)) {
+        status->setPixmap(icon.pixmap(status->size().boundedTo(QSize(32, 32))));
+    }
+}
+
+}  // namespace lumet

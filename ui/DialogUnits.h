@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+#include "ui/DialogTemplate.h"
+
+namespace lumet::ui {
+
+// Pixels per 4 horizontal and per 8 vertical dialog units: the template
+// font's average character width and its height.
+struct BaseUnits {
+    int x = 0;
+    int y = 0;
+};
+
+// The template's font at the size it has on a 96-dpi display.
+QFont TemplateFont(const std::string& face, int pointSize);
+BaseUnits BaseUnitsOf(const QFont& font);
+QRect ToPixels(const DialogRect& rect, BaseUnits units);
+
+}  // namespace lumet::ui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "link/Notifier.h"
+
+namespace lumet::ui {
+
+class Dialog;
+
+// What the pages ask of the desktop besides their own controls: modal
+// messages, fixed waits on the user-interface thread, and window timers.
+// One replaceable object, so that tests record instead of blocking.
+class Host : public Notifier {
+public:
+    // Blocks the calling (user-interface) thread.
+    virtual void Sleep(int milliseconds) = 0;
+    // Starts timer `id` of the dialog; setting a running timer again restarts its period.
+    virtual void SetTimer(Dialog& dialog, int id, int milliseconds) = 0;
+    virtual void KillTimer(Dialog& dialog, int id) = 0;
+};
+
+}  // namespace lumet::ui

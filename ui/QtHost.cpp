@@ -1,0 +1,66 @@
+#include "ui/QtHost.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <iostream>
+
+#include "ui/Dialog.h"
+
+namespace lumet::ui {
+
+namespace {
+
+// Window title of every message box, the program's name.
+const char* const kMessageTitle = "Lumet";
+
+QString TimerName(int id) {
+    return QStringLiteral("lumet-timer-%1").arg(id);
+}
+
+}  // namespace
+
+void QtHost::ShowMessage(const OperatorMessage& message) {
+    if (!message.detail.empty()) {
+        std::cerr << "lumet: " << message.text << " " << message.detail << std::endl;
+    }
+    QMessageBox box(
+        message.icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+        QString::fromUtf8(kMessageTitle), QString::fromStdString(message.text), QMessageBox::Ok,
+        QApplication::activeWindow());
+    if (!message.detail.empty()) {
+        box.setDetailedText(QString::fromStdString(message.detail));
+    }
+    box.exec();
+}
+
+// The wait blocks the window, as the controller exchanges are timed from the
+// write. The busy cursor stays until control is back in the event loop, so a
+// handler that waits several times shows it throughout.
+void QtHost::Sleep(int milliseconds) {
+    if (QApplication::overrideCursor() == nullptr) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
+    }
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void QtHost::SetTimer(Dialog& dialog, int id, int milliseconds) {
+    auto* timer = dialog.findChild<QTimer*>(TimerName(id), Qt::FindDirectChildrenOnly);
+    if (timer == nullptr) {
+        timer = new QTimer(&dialog);
+        timer->setObjectName(TimerName(id));
+        QObject::connect(timer, &QTimer::timeout, &dialog,
+                         [&dialog, id] { dialog.DispatchTimer(id); });
+    }
+    timer->start(milliseconds);
+}
+
+void QtHost::KillTimer(Dialog& dialog, int id) {
+    if (auto* timer = dialog.findChild<QTimer*>(TimerName(id), Qt::FindDirectChildrenOnly)) {
+        timer->stop();
+    }
+}
+
+}  // namespace lumet::ui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/Host.h"
+
+namespace lumet::ui {
+
+// The host on the real desktop: QMessageBox, blocking sleeps under the busy
+// cursor, and QTimers owned by their dialog.
+class QtHost final : public Host {
+public:
+    void ShowMessage(const OperatorMessage& message) override;
+    void Sleep(int milliseconds) override;
+    void SetTimer(Dialog& dialog, int id, int milliseconds) override;
+    void KillTimer(Dialog& dialog, int id) override;
+};
+
+}  // namespace lumet::ui
