@@ -36,7 +36,12 @@ void Dialog::Create(int templateId, QWidget* parent) {
     setFont(font);
     units_ = BaseUnitsOf(font);
     const QRect frame = ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, units_);
-    setFixedSize(frame.size());
+    if (dialogTemplate.child) {
+        // Its holder gives a page its place.
+        resize(frame.size());
+    } else {
+        setFixedSize(frame.size());
+    }
     BuildControls(dialogTemplate);
     OnInitDialog();
 }

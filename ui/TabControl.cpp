@@ -41,6 +41,12 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent), bar_(new Bar(this)) {
 
 void TabControl::InsertItem(int index, const QString& text) {
     bar_->insertTab(index, text);
+    Relayout();
+}
+
+// The tab sizes come from tabSizeHint; setting the icon size again makes QTabBar ask anew.
+void TabControl::Relayout() {
+    bar_->setIconSize(bar_->iconSize());
     bar_->resize(bar_->sizeHint());
 }
 
@@ -50,12 +56,12 @@ int TabControl::ItemCount() const {
 
 void TabControl::SetMinTabWidth(int pixels) {
     bar_->minWidth = pixels;
-    bar_->resize(bar_->sizeHint());
+    Relayout();
 }
 
 void TabControl::SetItemSize(int /*width*/, int height) {
     bar_->itemHeight = height;
-    bar_->resize(bar_->sizeHint());
+    Relayout();
 }
 
 QRect TabControl::ItemRect(int index) const {

@@ -35,6 +35,7 @@ protected:
 
 private:
     class Bar;
+    void Relayout();
     Bar* bar_;
 };
 

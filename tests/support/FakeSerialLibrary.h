@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "link/SerialLibrary.h"
 
 namespace lumet::testing {
 
-// Records every serial operation and plays back scripted results and received bytes.
+// Records every serial operation and plays back scripted results and received
+// bytes. Bytes arrive either as scripted chunks, one per read, or from a
+// responder that answers each write (such as the simulator's protocol engine);
+// a scripted chunk, where one is queued, takes the read's place.
 class FakeSerialLibrary final : public SerialLibrary {
 public:
     enum class Op { Open, Configure, Write, Read, Flush, Close };
@@ -33,22 +39,31 @@ public:
     std::int32_t Write(std::int32_t port, const std::uint8_t* data, std::int32_t length) override {
         calls.push_back(
             {Op::Write, port, 0, length, std::vector<std::uint8_t>(data, data + length)});
+        if (responder) {
+            const std::vector<std::uint8_t> reply = responder(calls.back().bytes);
+            pending.insert(pending.end(), reply.begin(), reply.end());
+        }
         return writeResult.value_or(length);
     }
-    // Each read hands over the next scripted chunk (nothing once they are used up).
+    // A read hands over the next scripted chunk, else what the responder sent.
     std::int32_t Read(std::int32_t port, std::uint8_t* data, std::int32_t size) override {
         calls.push_back({Op::Read, port, size});
-        if (received.empty()) {
-            return 0;
+        std::vector<std::uint8_t> chunk;
+        if (!received.empty()) {
+            chunk = std::move(received.front());
+            received.pop_front();
+        } else {
+            chunk = std::exchange(pending, {});
         }
-        std::vector<std::uint8_t> chunk = std::move(received.front());
-        received.pop_front();
         const auto count = std::min<std::size_t>(chunk.size(), static_cast<std::size_t>(size));
         std::copy_n(chunk.begin(), count, data);
+        pending.insert(pending.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count),
+                       chunk.end());
         return static_cast<std::int32_t>(count);
     }
     std::int32_t Flush(std::int32_t port, std::int32_t code) override {
         calls.push_back({Op::Flush, port, code});
+        pending.clear();
         return 0;
     }
     std::int32_t Close(std::int32_t port) override {
@@ -71,6 +86,9 @@ public:
     std::int32_t openResult = 0;
     std::optional<std::int32_t> writeResult;  // default: the whole frame went out
     std::deque<std::vector<std::uint8_t>> received;
+    std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)> responder;
+    // What has arrived and not been read or flushed.
+    std::vector<std::uint8_t> pending;
     std::string lastError;
 };
 

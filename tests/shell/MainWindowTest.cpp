@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <optional>
+
+#include "resources/Icons.h"
+#include "shell/LumetDlg.h"
+#include "support/FakeSerialLibrary.h"
+#include "support/RecordingHost.h"
+
+namespace lumet::testing {
+namespace {
+
+using Op = FakeSerialLibrary::Op;
+
+QImage Picture(const QIcon& icon) {
+    return icon.pixmap(32, 32).toImage();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { window->Create(CLumetDlg::IDD, nullptr); }
+
+    void PressOpenClose() { window->Item<QPushButton>(1003)->click(); }
+    std::vector<std::string> Log() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < window->m_listLog.GetCount(); ++i) {
+            lines.push_back(window->m_listLog.GetText(i));
+        }
+        return lines;
+    }
+    QImage StatusPicture() const {
+        return window->Item<QLabel>(1019)->pixmap().toImage().scaled(32, 32);
+    }
+    std::string Caption() const { return window->GetDlgItemText(1003); }
+    bool PortListEnabled() const { return window->GetDlgItem(1000)->isEnabled(); }
+
+    FakeSerialLibrary serial;
+    RecordingHost host;
+    std::optional<CLumetDlg> window{std::in_place, serial, host};
+};
+
+TEST_F(MainWindowTest, StartsClosedWithComOneChosen) {
+    auto* ports = window->Item<QComboBox>(1000);
+    ASSERT_EQ(ports->count(), 20);
+    EXPECT_EQ(ports->itemText(0), "Com0");
+    EXPECT_EQ(ports->itemText(19), "Com19");
+    EXPECT_EQ(ports->currentIndex(), 1);
+    EXPECT_EQ(Caption(), "打开串口");
+    EXPECT_EQ(StatusPicture(), Picture(resources::PortClosedIcon()));
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(window->windowTitle(), "光源控制器上位机软件(2017-6-13)");
+    EXPECT_EQ(window->m_pageSixChannel.m_pComm, &window->m_comm);
+    EXPECT_EQ(window->m_pageSixChannel.m_hMainWnd, &*window);
+    EXPECT_TRUE(serial.calls.empty());
+}
+
+TEST_F(MainWindowTest, OpenAndCloseThePort) {
+    window->m_comboPort.SetCurSel(3);
+    PressOpenClose();
+    EXPECT_EQ(serial.calls.front(), (FakeSerialLibrary::Call{Op::Open, 3}));
+    EXPECT_EQ(Log(), std::vector<std::string>{"-->通信端口打开成功"});
+    EXPECT_EQ(StatusPicture(), Picture(resources::PortOpenIcon()));
+    EXPECT_EQ(Caption(), "关闭串口");
+    EXPECT_FALSE(PortListEnabled());
+
+    PressOpenClose();
+    EXPECT_EQ(serial.calls.back(), (FakeSerialLibrary::Call{Op::Close, 3}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"-->通信端口已关闭!", "-->通信端口打开成功"}));
+    EXPECT_EQ(StatusPicture(), Picture(resources::PortClosedIcon()));
+    EXPECT_EQ(Caption(), "打开串口");
+    EXPECT_TRUE(PortListEnabled());
+    EXPECT_EQ(window->m_comm.m_nPort, 0xFFFF);
+    EXPECT_EQ(window->m_comm.m_bOpen, 0);
+}
+
+TEST_F(MainWindowTest, AFailedOpenIsReportedAndCanBeTriedAgain) {
+    serial.openResult = 1;
+    serial.lastError = "/dev/ttyUSB1: no such device";
+    PressOpenClose();
+    EXPECT_EQ(
+        host.messages,
+        (std::vector<OperatorMessage>{{"串口1打开失败!", MessageIcon::Warning, serial.lastError}}));
+    EXPECT_EQ(Log(), std::vector<std::string>{"-->通信端口打开失败"});
+    EXPECT_EQ(Caption(), "打开串口");
+    EXPECT_TRUE(PortListEnabled());
+    EXPECT_EQ(StatusPicture(), Picture(resources::PortClosedIcon()));
+
+    serial.openResult = 0;
+    PressOpenClose();
+    EXPECT_EQ(Caption(), "关闭串口");
+    EXPECT_EQ(Log().front(), "-->通信端口打开成功");
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowClosesAnOpenPortOnce) {
+    PressOpenClose();
+    serial.calls.clear();
+    window.reset();
+    EXPECT_EQ(serial.calls, (std::vector<FakeSerialLibrary::Call>{{Op::Close, 1}}));
+}
+
+TEST_F(MainWindowTest, ReadResultsBecomeLogLines) {
+    const struct {
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+        const char* line;
+    } cases[] = {
+        {1, 1, "-->读取EEPROM成功"},
+        {1, 0, "-->读取数据超时"},
+        {1, 7, "-->读取EEPROM成功"},
+        {2, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.wParam << "," << c.lParam);
+        const auto before = Log();
+        EXPECT_EQ(window->SendMessage(WM_READ_EEPROM_RESULT, c.wParam, c.lParam), 0);
+        const auto after = Log();
+        if (c.line == nullptr) {
+            EXPECT_EQ(after, before);
+        } else {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            EXPECT_EQ(after.front(), c.line);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheSixChannelPageIsTheOneTab) {
+    auto* bar = window->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 1);
+    EXPECT_EQ(bar->tabText(0), "6通道点光控制器");
+    EXPECT_GE(bar->tabRect(0).width(), 150);
+    EXPECT_EQ(bar->tabRect(0).height(), 30);
+    EXPECT_FALSE(window->m_pageSixChannel.isHidden());
+    const QRect tab = window->m_tabSheet.Widget()->rect();
+    const QRect page = window->m_pageSixChannel.geometry();
+    EXPECT_EQ(page.top(), bar->tabRect(0).bottom() + 2);
+    EXPECT_EQ(page.right(), tab.right() - 2);
+    EXPECT_EQ(page.bottom(), tab.bottom() - 2);
+}
+
+TEST_F(MainWindowTest, TheAboutCommandOpensTheAboutBoxModally) {
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* about = QApplication::activeModalWidget()) {
+            title = about->windowTitle().toStdString();
+            about->close();
+        }
+    });
+    window->OnSysCommand(CLumetDlg::IDM_ABOUTBOX);
+    EXPECT_EQ(title, "关于 Lumet");
+    EXPECT_EQ(Caption(), "打开串口");
+}
+
+}  // namespace
+}  // namespace lumet::testing
