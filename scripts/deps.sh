@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the program and the tests need and
-# this machine lacks. Safe to run again: it does nothing when all is present.
+# this machine lacks, plus any packages named as arguments. Safe to run again: it does
+# nothing when all is present.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev           # the tests
     clang-format                        # the source-format check
     fonts-wqy-microhei                  # a CJK font, so the Chinese captions render
+    "$@"
 )
 
 missing=()

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the program and runs it. Port ComN is the device in LUMET_COM<N>, else /dev/ttyUSB<N>.
 # Unless LUMET_COM1 names a device, a simulated line with controllers at device IDs 0 and 2
-# is started and mapped to Com1; LUMET_SIM_ARGS replaces the simulator's arguments.
+# is started and mapped to Com1 (the port the window preselects); LUMET_SIM_ARGS replaces
+# the simulator's arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMET_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMET_TESTS=OFF -DLUMET_WERROR=OFF -DLUMET_SANITIZE=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
 if [ -z "${LUMET_COM1:-}" ]; then
@@ -16,6 +17,7 @@ if [ -z "${LUMET_COM1:-}" ]; then
     trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null || true' EXIT
     for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
     export LUMET_COM1="$link"
+    echo "Com1 is the simulated line at $link"
 fi
 
-build/tools/linkcheck/lumet-linkcheck 1
+build/app/lumet

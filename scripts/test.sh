@@ -8,6 +8,7 @@ scripts/format.sh --check
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLUMET_WERROR=ON -DLUMET_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"

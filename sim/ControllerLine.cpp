@@ -29,8 +29,11 @@ Bytes Acknowledgement() {
 }  // namespace
 
 Bytes EncodeReply(std::span<const std::uint8_t> payload) {
-    Bytes reply{protocol::kReplyStart0, protocol::kReplyStart1,
-                static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 0xFF))};
+    Bytes reply;
+    reply.reserve(protocol::kReplyHeaderSize + payload.size());
+    reply.push_back(protocol::kReplyStart0);
+    reply.push_back(protocol::kReplyStart1);
+    reply.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 0xFF)));
     reply.insert(reply.end(), payload.begin(), payload.end());
     return reply;
 }

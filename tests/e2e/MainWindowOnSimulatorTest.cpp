@@ -1,0 +1,91 @@
+// The whole program on the real serial backend, talking to lumet-sim on a
+// pseudo-terminal with the controllers' real waits: an operator's session.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "serial/QtSerialLibrary.h"
+#include "shell/LumetDlg.h"
+#include "support/RecordingHost.h"
+#include "support/SimulatorProcess.h"
+#include "ui/ScrollBar.h"
+
+namespace lumet::testing {
+namespace {
+
+constexpr int kPort = 5;
+
+class OperatorSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("LUMET_COM5", simulator.LinkPath().c_str(), 1);
+        window.Create(CLumetDlg::IDD, nullptr);
+    }
+    void TearDown() override { ::unsetenv("LUMET_COM5"); }
+
+    CFourChDigCtl& Page() { return window.m_pageSixChannel; }
+    void Click(ui::Dialog& dialog, int id) { dialog.Item<QAbstractButton>(id)->click(); }
+    void Choose(int listId, int index) {
+        auto* box = Page().Item<QComboBox>(listId);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    std::vector<std::string> Devices() {
+        std::vector<std::string> entries;
+        for (int i = 0; i < Page().m_comboDevice.GetCount(); ++i) {
+            entries.push_back(Page().m_comboDevice.GetLBText(i));
+        }
+        return entries;
+    }
+
+    SimulatorProcess simulator{{"--ids", "0,2"}};
+    QtSerialLibrary serial;
+    RecordingHost host{true};
+    CLumetDlg window{serial, host};
+};
+
+TEST_F(OperatorSession, DetectSetAndReassignAControllerThenClose) {
+    window.m_comboPort.SetCurSel(kPort);
+    Click(window, 1003);
+    ASSERT_EQ(window.m_listLog.GetText(0), "-->通信端口打开成功") << serial.LastError();
+
+    Click(Page(), 1008);
+    EXPECT_EQ(Devices(), (std::vector<std::string>{"设备ID0", "设备ID2"}));
+    EXPECT_EQ(Page().GetDlgItemText(1075), "2");
+    EXPECT_EQ(Page().m_nDeviceId, 0);
+    // Controller 0 as the simulator starts it.
+    EXPECT_EQ(Page().GetDlgItemText(1068), "20");
+    EXPECT_EQ(Page().GetDlgItemText(1030), "10");
+    EXPECT_EQ(Page().m_comboMode[1].GetCurSel(), 1);
+
+    Choose(1000, 1);
+    Click(Page(), 1007);
+    Page().Item<ui::ScrollBar>(1034)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Page().GetDlgItemText(1068), "30");
+
+    // Reading controller 0 back shows what it now holds.
+    Page().m_comboMode[0].SetCurSel(0);
+    Page().SetDlgItemText(1068, "0");
+    Choose(1062, 0);
+    EXPECT_EQ(Page().m_comboMode[0].GetCurSel(), 1);
+    EXPECT_EQ(Page().GetDlgItemText(1068), "30");
+
+    Page().Item<QCheckBox>(1066)->click();
+    Choose(1074, 3);
+    Click(Page(), 1023);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.front().text, "设置成功");
+    EXPECT_EQ(Devices(), (std::vector<std::string>{"设备ID2", "设备ID3"}));
+    EXPECT_EQ(Page().m_nDeviceId, 2);
+
+    Click(window, 1003);
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->通信端口已关闭!");
+    EXPECT_EQ(window.m_comm.m_bOpen, 0);
+    EXPECT_EQ(host.messages.size(), 1u) << host.messages.back().text;
+}
+
+}  // namespace
+}  // namespace lumet::testing
