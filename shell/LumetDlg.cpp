@@ -29,13 +29,15 @@ const char* const kSixChannelTitle = "6通道点光控制器";
 
 }  // namespace
 
-CLumetDlg::CLumetDlg(SerialLibrary& serial, ui::Host& host)
+CLumetDlg::CLumetDlg(SerialLibrary& serial, ui::Host& host, ConnectionWatchState& watch)
     : ui::Dialog(IDD, host),
       m_hAppIcon(resources::AppIcon()),
       m_hIconOpen(resources::PortOpenIcon()),
       m_hIconClosed(resources::PortClosedIcon()),
       m_pageSixChannel(host),
-      m_comm(serial, host) {}
+      m_pageProductStep(host),
+      m_comm(serial, host),
+      watch_(watch) {}
 
 void CLumetDlg::DoDataExchange(ui::DataExchange& dx) {
     dx.Control(kPortList, m_comboPort);
@@ -60,6 +62,8 @@ bool CLumetDlg::OnInitDialog() {
     // Only now that the page window exists do the pages get the port and this window.
     m_pageSixChannel.m_pComm = &m_comm;
     m_pageSixChannel.m_hMainWnd = this;
+    m_pageProductStep.m_pComm = &m_comm;
+    m_pageProductStep.m_hMainWnd = this;
     return true;
 }
 

@@ -1,15 +1,29 @@
 #pragma once
 
 #include <QIcon>
+#include <span>
 
 #include "link/MyComm.h"
 #include "link/SerialLibrary.h"
+#include "pages/product_step/PsTwoChCtl.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "shell/TabSheet.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
 
 namespace lumet {
+
+// Progress of the connection watch. The program has one, kept for its whole
+// life; a test may give a window its own.
+struct ConnectionWatchState {
+    int s_bReadPhase = 0;  // 1: the next tick reads the port; 0: it arms the timer
+    int s_nTicks = 0;      // ticks handled since the program started; never reset
+    static ConnectionWatchState& Program();
+};
+
+// Enables the six-channel page's mode lists and sends, stored-configuration
+// buttons, delay fields and sends, and channel-enable boxes (42 controls).
+void EnableSixChannelControls(CFourChDigCtl& page);
 
 // The main window: the port list and its open/close button, the status
 // icon, the event log and the tab sheet with the six-channel page. It owns
@@ -20,7 +34,8 @@ public:
     // The about command, as the system menu numbers it.
     static constexpr unsigned IDM_ABOUTBOX = 0x0010;
 
-    CLumetDlg(SerialLibrary& serial, ui::Host& host);
+    CLumetDlg(SerialLibrary& serial, ui::Host& host,
+              ConnectionWatchState& watch = ConnectionWatchState::Program());
 
     // Members are destroyed in reverse order: the port object first, which closes an open port.
     QIcon m_hAppIcon;
@@ -28,6 +43,8 @@ public:
     QIcon m_hIconClosed;
     ui::CComboBox m_comboPort;
     CFourChDigCtl m_pageSixChannel;
+    // Owned and wired like the six-channel page, but not hosted as a tab.
+    CPsTwoChCtl m_pageProductStep;
     CTabSheet m_tabSheet;
     ui::CListBox m_listLog;
     CMyComm m_comm;
@@ -42,6 +59,8 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, ui::Notification notification) override;
     std::intptr_t OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    // The connection watch: listens for a controller's announcement on timer 0.
+    void OnTimer(int id) override;
     // Linux desktops give a program no place in the window menu; the about
     // command is offered on the window's context menu instead.
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -49,6 +68,9 @@ protected:
 private:
     void ShowStatusIcon(const QIcon& icon);
     void Log(const std::string& line) { m_listLog.InsertString(0, line); }
+    void ActOnAnnouncement(std::span<const std::uint8_t> payload);
+
+    ConnectionWatchState& watch_;
 };
 
 }  // namespace lumet

@@ -1,9 +1,9 @@
 // The per-channel commands of the six-channel page: each writes one frame
 // for the current device ID and awaits no reply.
 #include "link/Frames.h"
-#include "pages/six_channel/ControlIds.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "pages/six_channel/Texts.h"
+#include "resources/SixChannelIds.h"
 #include "ui/ScrollBar.h"
 
 namespace lumet {

@@ -3,9 +3,9 @@
 
 #include "link/Frames.h"
 #include "link/Reply.h"
-#include "pages/six_channel/ControlIds.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "pages/six_channel/Texts.h"
+#include "resources/SixChannelIds.h"
 
 namespace lumet {
 

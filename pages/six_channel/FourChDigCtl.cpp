@@ -1,8 +1,8 @@
 #include "pages/six_channel/FourChDigCtl.h"
 
 #include "link/Texts.h"
-#include "pages/six_channel/ControlIds.h"
 #include "pages/six_channel/Texts.h"
+#include "resources/SixChannelIds.h"
 #include "ui/DataExchange.h"
 
 namespace lumet {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Control numbers of the six-channel page (template 130).
+
 #include <algorithm>
 #include <array>
 
@@ -27,6 +29,7 @@ inline constexpr int kFanBox = 1064;
 inline constexpr int kFunctionGroup = 1067;
 inline constexpr int kReadStoredConfiguration = 1020;
 inline constexpr int kSaveToEeprom = 1021;
+inline constexpr int kRead = 1065;  // has no command
 
 // The channel whose control `id` is in `ids`, or -1.
 inline int ChannelOf(const std::array<int, 6>& ids, int id) {
