@@ -9,8 +9,9 @@
 namespace lumet::ui {
 
 const DialogTemplate& FindDialogTemplate(int id) {
-    for (const DialogTemplate* found : {&resources::AboutTemplate(), &resources::MainTemplate(),
-                                        &resources::SixChannelTemplate()}) {
+    for (const DialogTemplate* found :
+         {&resources::AboutTemplate(), &resources::MainTemplate(),
+          &resources::ProductStepTemplate(), &resources::SixChannelTemplate()}) {
         if (found->id == id) {
             return *found;
         }

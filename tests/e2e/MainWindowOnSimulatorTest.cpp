@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
@@ -44,7 +46,8 @@ protected:
     SimulatorProcess simulator{{"--ids", "0,2"}};
     QtSerialLibrary serial;
     RecordingHost host{true};
-    CLumetDlg window{serial, host};
+    ConnectionWatchState watch;
+    CLumetDlg window{serial, host, watch};
 };
 
 TEST_F(OperatorSession, DetectSetAndReassignAControllerThenClose) {
@@ -85,6 +88,18 @@ TEST_F(OperatorSession, DetectSetAndReassignAControllerThenClose) {
     EXPECT_EQ(window.m_listLog.GetText(0), "-->通信端口已关闭!");
     EXPECT_EQ(window.m_comm.m_bOpen, 0);
     EXPECT_EQ(host.messages.size(), 1u) << host.messages.back().text;
+}
+
+TEST_F(OperatorSession, TheConnectionWatchHearsAnAnnouncement) {
+    window.m_comboPort.SetCurSel(kPort);
+    Click(window, 1003);
+    window.DispatchTimer(0);
+    simulator.Type("announce 1");
+    // The announcement crosses the pseudo-terminal while the watch waits for its next tick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    window.DispatchTimer(0);
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->连接成功(6通道点光源控制器)");
+    EXPECT_TRUE(Page().GetDlgItem(1031)->isEnabled());
 }
 
 }  // namespace
