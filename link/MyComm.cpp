@@ -56,7 +56,7 @@ bool CMyComm::ReadReply(std::span<std::uint8_t> buffer) {
     return LocateReply(buffer);
 }
 
-int CMyComm::SendFrame(const RequestFrame& frame) {
+int CMyComm::Send(const RequestFrame& frame) {
     if (!m_bOpen) {
         notifier_.ShowMessage({texts::kOpenPortFirst, MessageIcon::Warning});
         return 0;
@@ -65,41 +65,40 @@ int CMyComm::SendFrame(const RequestFrame& frame) {
 }
 
 int CMyComm::SendFan(std::uint16_t deviceId, std::uint16_t on) {
-    return SendFrame(FanFrame(Low8(deviceId), Low8(on)));
+    return Send(FanFrame(Low8(deviceId), Low8(on)));
 }
 
 int CMyComm::SendBrightness(std::uint16_t deviceId, std::uint16_t channel,
                             std::uint16_t brightness) {
-    return SendFrame(BrightnessFrame(Low8(deviceId), Low8(channel), Low8(brightness)));
+    return Send(BrightnessFrame(Low8(deviceId), Low8(channel), Low8(brightness)));
 }
 
 int CMyComm::SendWorkMode(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t mode) {
-    return SendFrame(WorkModeFrame(Low8(deviceId), Low8(channel), Low8(mode)));
+    return Send(WorkModeFrame(Low8(deviceId), Low8(channel), Low8(mode)));
 }
 
 int CMyComm::SendOnDelay(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t delay) {
-    return SendFrame(OnDelayFrame(Low8(deviceId), Low8(channel), Low8(delay)));
+    return Send(OnDelayFrame(Low8(deviceId), Low8(channel), Low8(delay)));
 }
 
 int CMyComm::SendOffDelay(std::uint16_t deviceId, std::uint16_t channel, std::uint16_t delay) {
-    return SendFrame(OffDelayFrame(Low8(deviceId), Low8(channel), Low8(delay)));
+    return Send(OffDelayFrame(Low8(deviceId), Low8(channel), Low8(delay)));
 }
 
 int CMyComm::SendChannelEnable(std::uint16_t deviceId, std::uint16_t channel,
                                std::uint16_t enable) {
-    return SendFrame(ChannelEnableFrame(Low8(deviceId), Low8(channel), Low8(enable)));
+    return Send(ChannelEnableFrame(Low8(deviceId), Low8(channel), Low8(enable)));
 }
 
 int CMyComm::SendStepBrightness(std::uint16_t channel, std::uint16_t product, std::uint16_t step,
                                 std::uint16_t brightness) {
     // The brightness is one byte before it is split, so only 255 gets a high digit.
-    return SendFrame(
-        StepBrightnessFrame(Low8(channel), Low8(product), Low8(step), Low8(brightness)));
+    return Send(StepBrightnessFrame(Low8(channel), Low8(product), Low8(step), Low8(brightness)));
 }
 
 int CMyComm::SendStepTime(std::uint16_t channel, std::uint16_t product, std::uint16_t step,
                           std::uint16_t time) {
-    return SendFrame(StepTimeFrame(Low8(channel), Low8(product), Low8(step), time));
+    return Send(StepTimeFrame(Low8(channel), Low8(product), Low8(step), time));
 }
 
 }  // namespace lumet

@@ -37,6 +37,9 @@ public:
     int SendStepTime(std::uint16_t channel, std::uint16_t product, std::uint16_t step,
                      std::uint16_t time);
 
+    // Sends any frame as the operations above do: refused, with the operator
+    // told, while the port is closed.
+    int Send(const RequestFrame& frame);
     // Writes a frame to m_nPort whether or not the port is open; true when all of it went out.
     // For callers that test the open flag themselves.
     bool WriteFrame(const RequestFrame& frame);
@@ -51,8 +54,6 @@ public:
     std::int32_t m_bOpen = 0;
 
 private:
-    int SendFrame(const RequestFrame& frame);
-
     SerialLibrary& serial_;
     Notifier& notifier_;
 };

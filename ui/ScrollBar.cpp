@@ -5,8 +5,31 @@
 
 namespace lumet::ui {
 
+namespace {
+
+constexpr int kPageStep = 10;
+
+}  // namespace
+
+int StepScrollValue(int code, int value, int maximum, int thumbPosition) {
+    switch (code) {
+        case SB_LINELEFT:
+            return value > 0 ? value - 1 : value;
+        case SB_LINERIGHT:
+            return value < maximum ? value + 1 : value;
+        case SB_PAGELEFT:
+            return value >= kPageStep ? value - kPageStep : value;
+        case SB_PAGERIGHT:
+            return value + kPageStep <= maximum ? value + kPageStep : value;
+        case SB_THUMBTRACK:
+            return thumbPosition;
+        default:
+            return value;
+    }
+}
+
 ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
-    setPageStep(10);
+    setPageStep(kPageStep);
     // Like the scroll-bar control it stands for, it is used with the mouse only.
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractSlider::actionTriggered, this, &ScrollBar::OnAction);

@@ -17,6 +17,11 @@ enum ScrollCode : int {
     SB_ENDSCROLL = 8,
 };
 
+// A bar's value after a scroll code: a line step of 1 and a page step of 10
+// within 0..maximum (a step that would pass an end is not taken at all), the
+// thumb's position while it is dragged, and no change for the other codes.
+int StepScrollValue(int code, int value, int maximum, int thumbPosition);
+
 // A horizontal scroll bar that reports what the user does as scroll codes
 // and leaves the thumb where its owner puts it: an arrow or page click, a
 // drag, and the end of each with SB_ENDSCROLL.

@@ -29,7 +29,7 @@ void CPsTwoChCtl::ReadParameters() {
     // Bytes that do not arrive read as '0', which no reply begins with.
     std::array<std::uint8_t, 1024> buffer{};
     buffer.fill('0');
-    WriteOrWarn(ParameterReadFrame(0));
+    SendFrame(ParameterReadFrame(0));
     GetHost().Sleep(kReplyWaitMs);
     m_pComm->ReadReply(buffer);
     if (!IsParameterBlock(buffer)) {

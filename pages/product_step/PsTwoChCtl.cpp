@@ -1,7 +1,6 @@
 #include "pages/product_step/PsTwoChCtl.h"
 
 #include "link/Frames.h"
-#include "link/Texts.h"
 #include "resources/ProductStepIds.h"
 #include "ui/DataExchange.h"
 #include "ui/ScrollBar.h"
@@ -15,26 +14,6 @@ namespace {
 constexpr std::uint8_t kDeviceId = 0;
 constexpr int kMaxTime = 999;
 constexpr int kMaxBrightness = 100;
-constexpr int kPage = 10;
-
-// Where a bar's value goes for a scroll code; a step past either end is not taken.
-int NextValue(int code, int value, int maximum, int thumbPosition) {
-    switch (code) {
-        case ui::SB_LINELEFT:
-            return value > 0 ? value - 1 : value;
-        case ui::SB_LINERIGHT:
-            return value < maximum ? value + 1 : value;
-        case ui::SB_PAGELEFT:
-            return value > kPage - 1 ? value - kPage : value;
-        case ui::SB_PAGERIGHT:
-            return value + kPage <= maximum ? value + kPage : value;
-        case ui::SB_THUMBTRACK:
-            return thumbPosition;
-        default:
-            return value;
-    }
-}
-
 bool IsIndex(std::int32_t value, int count) {
     return value >= 0 && value < count;
 }
@@ -103,11 +82,11 @@ bool CPsTwoChCtl::OnCommand(int id, ui::Notification notification) {
     switch (id) {
         case kLogoBox:
             UpdateData(true);
-            WriteOrWarn(LogoLampFrame(kDeviceId, static_cast<std::uint8_t>(m_bLogo)));
+            SendFrame(LogoLampFrame(kDeviceId, static_cast<std::uint8_t>(m_bLogo)));
             return true;
         case kFanBox:
             UpdateData(true);
-            WriteOrWarn(FanFrame(kDeviceId, static_cast<std::uint8_t>(m_bFan)));
+            SendFrame(FanFrame(kDeviceId, static_cast<std::uint8_t>(m_bFan)));
             return true;
         case kReadParameters:
             ReadParameters();
@@ -161,7 +140,7 @@ void CPsTwoChCtl::OnHScroll(int code, int position, int barId) {
     std::int32_t& value = isTime ? m_nTime[channel] : m_nBright[channel];
     StepEntry* entry = SelectedEntry(channel);
     if (entry != nullptr) {
-        value = NextValue(code, value, isTime ? kMaxTime : kMaxBrightness, position);
+        value = ui::StepScrollValue(code, value, isTime ? kMaxTime : kMaxBrightness, position);
         (isTime ? entry->time : entry->brightness) = static_cast<std::uint16_t>(value);
     }
     m_scrollBars[2 * channel + (isTime ? 0 : 1)].SetScrollPos(value);
@@ -179,19 +158,14 @@ void CPsTwoChCtl::OnHScroll(int code, int position, int barId) {
     UpdateData(false);
 }
 
-void CPsTwoChCtl::WriteOrWarn(const RequestFrame& frame) {
-    if (m_pComm == nullptr) {
-        return;
-    }
-    if (m_pComm->m_bOpen) {
-        m_pComm->WriteFrame(frame);
-    } else {
-        GetHost().ShowMessage({texts::kOpenPortFirst, MessageIcon::Warning});
+void CPsTwoChCtl::SendFrame(const RequestFrame& frame) {
+    if (m_pComm != nullptr) {
+        m_pComm->Send(frame);
     }
 }
 
 void CPsTwoChCtl::SaveParameters() {
-    WriteOrWarn(SaveParametersFrame(kDeviceId));
+    SendFrame(SaveParametersFrame(kDeviceId));
 }
 
 }  // namespace lumet

@@ -56,8 +56,8 @@ protected:
 private:
     // The entry selected in channel c; null while its product or step is not one of the six.
     StepEntry* SelectedEntry(int channel);
-    // Writes a frame the page builds itself; with the port closed the operator is told instead.
-    void WriteOrWarn(const RequestFrame& frame);
+    // Sends a frame the page builds itself; with the port closed the operator is told instead.
+    void SendFrame(const RequestFrame& frame);
 };
 
 }  // namespace lumet

@@ -13,26 +13,6 @@ using namespace six_channel;
 namespace {
 
 constexpr int kMaxBrightness = 255;
-constexpr int kPage = 10;
-
-// Where a brightness bar's value goes for a scroll code. A page step that
-// would pass an end is not taken at all.
-int NextBrightness(int code, int value, int thumbPosition) {
-    switch (code) {
-        case ui::SB_LINELEFT:
-            return value > 0 ? value - 1 : value;
-        case ui::SB_LINERIGHT:
-            return value < kMaxBrightness ? value + 1 : value;
-        case ui::SB_PAGELEFT:
-            return value > kPage - 1 ? value - kPage : value;
-        case ui::SB_PAGERIGHT:
-            return value < kMaxBrightness - kPage + 1 ? value + kPage : value;
-        case ui::SB_THUMBTRACK:
-            return thumbPosition;
-        default:
-            return value;
-    }
-}
 
 std::uint16_t Word(std::int32_t value) {
     return static_cast<std::uint16_t>(value);
@@ -80,11 +60,7 @@ void CFourChDigCtl::SendLogoLamp() {
     if (m_pComm == nullptr) {
         return;
     }
-    if (!m_pComm->m_bOpen) {
-        ShowOpenPortFirst();
-        return;
-    }
-    m_pComm->WriteFrame(
+    m_pComm->Send(
         LogoLampFrame(static_cast<std::uint8_t>(m_nDeviceId), static_cast<std::uint8_t>(m_bLogo)));
 }
 
@@ -96,7 +72,7 @@ void CFourChDigCtl::OnHScroll(int code, int position, int barId) {
     if (channel < 0) {
         return;
     }
-    m_nBright[channel] = NextBrightness(code, m_nBright[channel], position);
+    m_nBright[channel] = ui::StepScrollValue(code, m_nBright[channel], kMaxBrightness, position);
     m_scrollBright[channel].SetScrollPos(m_nBright[channel]);
     if (m_pComm != nullptr) {
         m_pComm->SendBrightness(Word(m_nDeviceId), Word(channel), Word(m_nBright[channel]));

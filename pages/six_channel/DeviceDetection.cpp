@@ -45,7 +45,8 @@ void CFourChDigCtl::DetectDevices() {
     // an earlier ID's acknowledgement from counting for a silent one.
     std::array<std::uint8_t, 10> buffer{};
     for (int deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
-        WriteOrWarn(ProbeFrame(static_cast<std::uint8_t>(deviceId)));
+        // With the port closed the operator is told, and the attempts run all the same.
+        m_pComm->Send(ProbeFrame(static_cast<std::uint8_t>(deviceId)));
         for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
             GetHost().Sleep(kProbeWaitMs);
             std::fill_n(buffer.begin(), 3, '0');
@@ -82,7 +83,7 @@ void CFourChDigCtl::ReadParameters(int deviceId) {
     }
     std::array<std::uint8_t, 64> buffer{};
     buffer.fill('0');
-    WriteOrWarn(ParameterReadFrame(static_cast<std::uint8_t>(deviceId)));
+    m_pComm->Send(ParameterReadFrame(static_cast<std::uint8_t>(deviceId)));
     GetHost().Sleep(kParameterWaitMs);
     m_pComm->ReadReply(buffer);
     if (!IsParameterBlock(buffer)) {
@@ -122,7 +123,7 @@ void CFourChDigCtl::AssignDeviceId() {
         GetHost().ShowMessage({captions::kChooseNewId, MessageIcon::Warning});
         return;
     }
-    WriteOrWarn(IdAssignmentFrame(static_cast<std::uint8_t>(target)));
+    m_pComm->Send(IdAssignmentFrame(static_cast<std::uint8_t>(target)));
     std::array<std::uint8_t, 100> buffer{};
     for (int attempt = 0; attempt < kAssignAttempts; ++attempt) {
         GetHost().Sleep(kAssignWaitMs);

@@ -1,6 +1,5 @@
 #include "pages/six_channel/FourChDigCtl.h"
 
-#include "link/Texts.h"
 #include "pages/six_channel/Texts.h"
 #include "resources/SixChannelIds.h"
 #include "ui/DataExchange.h"
@@ -141,18 +140,6 @@ bool CFourChDigCtl::HandleChannelControl(int id) {
         }
     }
     return false;
-}
-
-void CFourChDigCtl::ShowOpenPortFirst() {
-    GetHost().ShowMessage({lumet::texts::kOpenPortFirst, MessageIcon::Warning});
-}
-
-void CFourChDigCtl::WriteOrWarn(const RequestFrame& frame) {
-    if (m_pComm->m_bOpen) {
-        m_pComm->WriteFrame(frame);
-    } else {
-        ShowOpenPortFirst();
-    }
 }
 
 }  // namespace lumet

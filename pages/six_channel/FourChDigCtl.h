@@ -76,9 +76,6 @@ private:
     void SendChannelCommand(ChannelCommand command, int channel);
     void SendLogoLamp();
     bool HandleChannelControl(int id);
-    void ShowOpenPortFirst();
-    // The closed port is told where a frame would be written; the exchange goes on all the same.
-    void WriteOrWarn(const RequestFrame& frame);
 
     StoredConfigurationReadState& readState_;
 };
