@@ -9,6 +9,12 @@ scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMET_TESTS=OFF -DLUMET_WERROR=OFF -DLUMET_SANITIZE=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display to show the window on: run this in a desktop session," \
+        "or without one under Xvfb: xvfb-run -a scripts/run.sh" >&2
+    exit 1
+fi
+
 if [ -z "${LUMET_COM1:-}" ]; then
     link="${XDG_RUNTIME_DIR:-/tmp}/lumet-sim-com1-$$"
     # shellcheck disable=SC2086
