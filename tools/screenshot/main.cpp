@@ -1,5 +1,7 @@
-// lumet-screenshot OUTPUT.png: shows the main window on Com1, opens the port,
-// detects the controllers as an operator would, and saves a picture of the window.
+// lumet-screenshot MAIN.png [PRODUCT_STEP.png]: shows the main window on Com1,
+// opens the port, detects the controllers as an operator would, and saves a
+// picture of the window; optionally also one of the product/step page, which
+// the program itself does not show.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -11,8 +13,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: lumet-screenshot OUTPUT.png\n";
+    if (argc < 2 || argc > 3) {
+        std::cerr << "usage: lumet-screenshot MAIN.png [PRODUCT_STEP.png]\n";
         return 2;
     }
     lumet::QtSerialLibrary serial;
@@ -26,6 +28,12 @@ int main(int argc, char** argv) {
         window.m_pageSixChannel.Item<QPushButton>(1008)->click();
         QTimer::singleShot(200, [&] {
             result = window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+            if (argc == 3) {
+                lumet::CPsTwoChCtl& page = window.m_pageProductStep;
+                page.Create(lumet::CPsTwoChCtl::IDD, nullptr);
+                page.show();
+                result |= page.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+            }
             window.m_comm.ClosePort();
             QApplication::quit();
         });
