@@ -47,9 +47,6 @@ public:
     // buffer, flush the input, locate the reply. True when a reply frame was found.
     bool ReadReply(std::span<std::uint8_t> buffer);
 
-    SerialLibrary& Serial() const { return serial_; }
-    Notifier& Messages() const { return notifier_; }
-
     std::int32_t m_nPort = SerialLibrary::kNoPort;
     std::int32_t m_bOpen = 0;
 

@@ -32,7 +32,6 @@ public:
     Bytes StoredConfigurationReply(std::optional<std::uint8_t> deviceId) const;
     static Bytes Announcement(std::uint8_t kind);
 
-    const std::vector<SixChannelController>& SixChannelControllers() const { return sixChannel_; }
     const std::optional<ProductStepController>& ProductStepControllerState() const {
         return productStep_;
     }

@@ -12,7 +12,6 @@ class Dialog;
 class DataExchange {
 public:
     DataExchange(Dialog& dialog, bool saving) : dialog_(dialog), saving_(saving) {}
-    bool Saving() const { return saving_; }
 
     // Binds a control object to its control: any type with a WidgetType and Attach.
     template <class ControlObject>

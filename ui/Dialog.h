@@ -26,15 +26,12 @@ public:
     Dialog(int templateId, Host& host);
     ~Dialog() override;
 
-    int TemplateId() const { return templateId_; }
     // Builds the window from a template, as a page inside `parent` or, with
     // no parent, as a top-level window; then runs OnInitDialog. Once only.
     void Create(int templateId, QWidget* parent);
     bool IsCreated() const { return created_; }
-    // Creates the window from its own template if needed and runs it modally;
-    // the result of EndDialog.
+    // Creates the window from its own template if needed and runs it modally.
     int DoModal();
-    void EndDialog(int result) { done(result); }
 
     QWidget* GetDlgItem(int id) const;
     template <class Widget>
@@ -63,7 +60,6 @@ public:
     void DispatchHScroll(int code, int position, int barId) { OnHScroll(code, position, barId); }
 
     Host& GetHost() const { return host_; }
-    BaseUnits Units() const { return units_; }
 
 protected:
     virtual void DoDataExchange(DataExchange&) {}
