@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
 
 #include "support/RecordingHost.h"
+#include "support/ScrollBarPoints.h"
 #include "ui/Controls.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
@@ -80,6 +89,106 @@ TEST_F(ScrollBarTest, ADragReportsThumbTrackWithThePosition) {
     bar.setSliderPosition(77);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), (ScrollEvent{SB_THUMBTRACK, 77}));
+}
+
+TEST_F(ScrollBarTest, KeysSendTheCodesOfAScrollBarControlAndEndOnRelease) {
+    const struct {
+        Qt::Key key;
+        int code;
+    } cases[] = {
+        {Qt::Key_Left, SB_LINELEFT},   {Qt::Key_Up, SB_LINELEFT},
+        {Qt::Key_Right, SB_LINERIGHT}, {Qt::Key_Down, SB_LINERIGHT},
+        {Qt::Key_PageUp, SB_PAGELEFT}, {Qt::Key_PageDown, SB_PAGERIGHT},
+        {Qt::Key_Home, SB_LEFT},       {Qt::Key_End, SB_RIGHT},
+    };
+    // The bar takes the focus only when given it, as an assistive tool does.
+    bar.show();
+    bar.setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        events.clear();
+        QTest::keyClick(&bar, c.key);
+        EXPECT_EQ(events, (std::vector<ScrollEvent>{{c.code, 100}, {SB_ENDSCROLL, 0}}));
+        EXPECT_EQ(bar.value(), 100);
+    }
+    events.clear();
+    QTest::keyPress(&bar, Qt::Key_Right);
+    QTest::simulateEvent(&bar, true, Qt::Key_Right, {}, {}, true);
+    QTest::simulateEvent(&bar, false, Qt::Key_Right, {}, {}, true);
+    EXPECT_EQ(events, (std::vector<ScrollEvent>{{SB_LINERIGHT, 100}, {SB_LINERIGHT, 100}}))
+        << "a held key repeats its code and ends only on its last release";
+}
+
+TEST_F(ScrollBarTest, HasNoContextMenu) {
+    bar.show();
+    bool menuShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), bar.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&bar, &event);
+    QApplication::processEvents();
+    EXPECT_FALSE(menuShown);
+    EXPECT_TRUE(event.isAccepted()) << "the click does not reach the window's menu either";
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ScrollBarTest, AssistiveToolsStepAndDragThroughScrollCodes) {
+    QAccessible::setActive(true);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->valueInterface(), nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(events, (std::vector<ScrollEvent>{{SB_LINERIGHT, 100}, {SB_ENDSCROLL, 0}}));
+    events.clear();
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(events, (std::vector<ScrollEvent>{{SB_LINELEFT, 100}, {SB_ENDSCROLL, 0}}));
+
+    events.clear();
+    ownerValue = 77;
+    accessible->valueInterface()->setCurrentValue(77);
+    EXPECT_EQ(events, (std::vector<ScrollEvent>{
+                          {SB_THUMBTRACK, 77}, {SB_THUMBPOSITION, 77}, {SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(accessible->valueInterface()->currentValue().toInt(), 77);
+    events.clear();
+    accessible->valueInterface()->setCurrentValue(999);
+    EXPECT_EQ(events.front(), (ScrollEvent{SB_THUMBTRACK, 255})) << "kept within the range";
+    QAccessible::setActive(false);
+}
+
+// A drag with either button ends with the thumb's position and SB_ENDSCROLL.
+TEST_F(ScrollBarTest, LeftAndMiddleDragsEndAlike) {
+    // A style with the middle-button drag; it outlives every bar that uses it.
+    static QStyle* const fusion = QStyleFactory::create("Fusion");
+    bar.setStyle(fusion);
+    bar.resize(300, 20);
+    bar.show();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        bar.setValue(100);
+        ownerValue = 100;
+        const QPoint thumb = testing::PointOn(bar, QStyle::SC_ScrollBarSlider);
+        events.clear();
+        QTest::mousePress(&bar, button, {}, thumb);
+        QTest::mouseMove(&bar, thumb + QPoint(30, 0));
+        QTest::mouseRelease(&bar, button, {}, thumb + QPoint(30, 0));
+        ASSERT_GE(events.size(), 3u);
+        EXPECT_EQ(events[0].code, SB_THUMBTRACK);
+        EXPECT_EQ(events[events.size() - 2].code, SB_THUMBPOSITION);
+        EXPECT_EQ(events.back(), (ScrollEvent{SB_ENDSCROLL, 0}));
+    }
+}
+
+TEST_F(ScrollBarTest, ARightClickReportsNothing) {
+    bar.show();
+    QTest::mousePress(&bar, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&bar, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(events.empty());
 }
 
 // A dialog on the six-channel template, with members for each kind of exchange.
