@@ -30,6 +30,9 @@ std::int32_t QtSerialLibrary::Fail(std::string reason) {
 }
 
 std::int32_t QtSerialLibrary::Open(std::int32_t port) {
+    if (port < 0) {
+        return Fail("no port is chosen in the port list");
+    }
     const std::string path = PortDevicePath(port);
     if (Find(port) != nullptr) {
         return Fail(path + ": already open");

@@ -1,7 +1,6 @@
 #include "ui/ControlFactory.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/ComboBox.h"
 #include "ui/Resources.h"
 #include "ui/ScrollBar.h"
 #include "ui/TabControl.h"
@@ -52,14 +52,8 @@ QWidget* CreateWidget(const ControlTemplate& control, QWidget* parent) {
             edit->setFrame((control.style & kBorder) != 0);
             return edit;
         }
-        case ControlKind::ComboBox: {
-            auto* box = new QComboBox(parent);
-            box->setEditable(true);
-            // Entries come only from the program, by index.
-            box->setInsertPolicy(QComboBox::NoInsert);
-            box->setCurrentIndex(-1);
-            return box;
-        }
+        case ControlKind::ComboBox:
+            return new ComboBox(parent);
         case ControlKind::ListBox: {
             auto* list = new QListWidget(parent);
             list->setSortingEnabled(false);

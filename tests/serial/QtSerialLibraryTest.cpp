@@ -35,5 +35,12 @@ TEST(QtSerialLibrary, OpenOfAMissingDeviceFailsWithItsReason) {
     ::unsetenv("LUMET_COM12");
 }
 
+// A port list with no entry selected passes -1.
+TEST(QtSerialLibrary, OpenWithNoPortChosenSaysSo) {
+    QtSerialLibrary serial;
+    EXPECT_NE(serial.Open(-1), 0);
+    EXPECT_EQ(serial.LastError(), "no port is chosen in the port list");
+}
+
 }  // namespace
 }  // namespace lumet

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -93,6 +97,57 @@ TEST_F(MainWindowOnRealWidgets, ABoxFromElsewhereStopsAHeldArrow) {
     const RequestFrame expected = BrightnessFrame(5, 0, 1);
     const ByteList frame(expected.Bytes().begin(), expected.Bytes().end());
     EXPECT_EQ(Writes(), (std::vector<ByteList>{frame, frame})) << "the step, then its end";
+}
+
+// Typing into an editable list selects the first entry that begins with the
+// text, or none; each command then acts on what the field shows.
+TEST_F(MainWindowOnRealWidgets, TypedTextSelectsTheEntryItBeginsOrNone) {
+    auto* ports = window.Item<QComboBox>(1000);
+    const struct {
+        const char* typed;
+        int index;
+    } cases[] = {{"Com25", -1}, {"Com3", 3}, {"com1", 1}, {"Com", 0}, {"xyz", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ports->lineEdit()->clear();
+        QTest::keyClicks(ports->lineEdit(), c.typed);
+        EXPECT_EQ(ports->currentIndex(), c.index);
+        EXPECT_EQ(ports->currentText().toStdString(), c.typed) << "the typing stays as typed";
+    }
+    ports->lineEdit()->clear();
+    QTest::keyClicks(ports->lineEdit(), "Com25");
+    MessageBoxWatcher boxes;
+    serial.openResult = -1;
+    window.Item<QPushButton>(1003)->click();
+    EXPECT_EQ(serial.calls.front(), (FakeSerialLibrary::Call{FakeSerialLibrary::Op::Open, -1}));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"串口-1打开失败!"});
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->通信端口打开失败");
+}
+
+TEST_F(MainWindowOnRealWidgets, TypedTextThatMatchesNoEntryIsRefusedByTheCommands) {
+    OpenPort();
+    Page().m_nDeviceId = 0;
+    Page().Item<QCheckBox>(1066)->click();
+    auto* target = Page().Item<QComboBox>(1074);
+    target->setCurrentIndex(2);
+    QTest::keyClicks(target->lineEdit(), "xyz");
+    auto* mode = Page().Item<QComboBox>(1000);
+    mode->setCurrentIndex(1);
+    mode->lineEdit()->selectAll();
+    QTest::keyClicks(mode->lineEdit(), "abc");
+
+    MessageBoxWatcher boxes;
+    Page().Item<QPushButton>(1023)->click();
+    Page().Item<QPushButton>(1007)->click();
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"请先选择新的设备ID!", "请先选择工作模式!"}));
+    EXPECT_TRUE(Writes().empty());
+
+    // Chinese text comes from the input method as one committed string.
+    target->lineEdit()->clear();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("设备ID3"));
+    QApplication::sendEvent(target->lineEdit(), &typed);
+    EXPECT_EQ(target->currentIndex(), 3);
 }
 
 }  // namespace
