@@ -12,6 +12,7 @@ lumet::CLumetApp theApp;
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumet"));
-    theApp.InitInstance();
+    QApplication::setApplicationVersion(QStringLiteral(LUMET_VERSION));
+    theApp.InitInstance(lumet::ParseStartOptions(QApplication::arguments()));
     return 0;
 }

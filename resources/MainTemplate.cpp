@@ -30,6 +30,7 @@ const DialogTemplate& MainTemplate() {
             {1005, ControlKind::TabControl, "", {2, 47, 494, 242}},
             {1003, ControlKind::PushButton, "打开串口", {106, 14, 43, 15}, kTabStop},
         },
+        true,
     };
     return dialog;
 }

@@ -8,6 +8,7 @@ packages=(
     cmake g++ make                      # the build
     qt6-base-dev qt6-serialport-dev     # Qt Widgets and QtSerialPort
     qt6-qpa-plugins                     # Qt's platform plugins, offscreen included (widget tests)
+    qt6-translations-l10n               # Qt's own Chinese texts (message-box buttons)
     libgtest-dev libgmock-dev           # the tests
     clang-format                        # the source-format check
     fonts-wqy-microhei                  # a CJK font, so the Chinese captions render

@@ -26,6 +26,8 @@ constexpr int kMinTabWidth = 150;
 const char* const kOpenCaption = "打开串口";
 const char* const kCloseCaption = "关闭串口";
 const char* const kSixChannelTitle = "6通道点光控制器";
+// The tab of the four-channel product/step controller, and its entry on the window's menu.
+const char* const kProductStepTitle = "产品/步进控制器";
 
 }  // namespace
 
@@ -113,8 +115,20 @@ void CLumetDlg::OnSysCommand(unsigned id) {
     }
 }
 
+void CLumetDlg::ShowProductStepPage() {
+    if (m_pageProductStep.IsCreated() ||
+        !m_tabSheet.AddPage(kProductStepTitle, &m_pageProductStep, CPsTwoChCtl::IDD)) {
+        return;
+    }
+    m_tabSheet.ActivatePage(m_tabSheet.m_nPageCount - 1);
+}
+
 void CLumetDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    QAction* productStep =
+        menu.addAction(QString::fromUtf8(kProductStepTitle), [this] { ShowProductStepPage(); });
+    productStep->setEnabled(!m_pageProductStep.IsCreated());
+    menu.addSeparator();
     menu.addAction(QString::fromUtf8(resources::kAboutMenuText),
                    [this] { OnSysCommand(IDM_ABOUTBOX); });
     menu.exec(event->globalPos());

@@ -51,6 +51,8 @@ public:
 
     // Button 1003: opens the chosen port or closes the open one, by its caption.
     void OnBnClickedOpenPort();
+    // Adds the product/step page as the next tab and shows it; once only.
+    void ShowProductStepPage();
     void OnSysCommand(unsigned id);
     std::intptr_t OnReadEepromResult(std::uintptr_t wParam, std::intptr_t lParam);
 

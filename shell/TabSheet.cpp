@@ -35,9 +35,7 @@ void CTabSheet::CreatePages() {
         return;
     }
     for (int i = 0; i < m_nPageCount; ++i) {
-        m_pPages[i]->Create(m_nTemplateIds[i], control_);
-        control_->InsertItem(i, QString::fromStdString(m_pszTitles[i]));
-        control_->SetItemSize(kItemWidth, kItemHeight);
+        CreatePage(i);
     }
     for (int i = 0; i < m_nPageCount; ++i) {
         m_pPages[i]->setVisible(i == 0);
@@ -45,17 +43,27 @@ void CTabSheet::CreatePages() {
     ArrangePages();
 }
 
+void CTabSheet::CreatePage(int index) {
+    m_pPages[index]->Create(m_nTemplateIds[index], control_);
+    control_->InsertItem(index, QString::fromStdString(m_pszTitles[index]));
+    control_->SetItemSize(kItemWidth, kItemHeight);
+}
+
+// One pixel under the tab row, from the first tab's left edge, keeping 2 pixels to the right
+// and bottom edges.
+QRect CTabSheet::PageArea() const {
+    const QRect client = control_->ClientRect();
+    const QRect item = control_->ItemRect(0);
+    const int itemBottom = item.y() + item.height();
+    return {item.x(), itemBottom + 1, client.width() - item.x() - 2,
+            client.height() - itemBottom - 3};
+}
+
 void CTabSheet::ArrangePages() {
     if (control_ == nullptr) {
         return;
     }
-    const QRect client = control_->ClientRect();
-    const QRect item = control_->ItemRect(0);
-    const int itemBottom = item.y() + item.height();
-    // One pixel under the tab row, from the first tab's left edge, keeping 2 pixels to the right
-    // and bottom edges.
-    const QRect area(item.x(), itemBottom + 1, client.width() - item.x() - 2,
-                     client.height() - itemBottom - 3);
+    const QRect area = PageArea();
     for (int i = 0; i < m_nPageCount; ++i) {
         m_pPages[i]->setGeometry(area);
         m_pPages[i]->raise();
@@ -63,14 +71,31 @@ void CTabSheet::ArrangePages() {
     }
 }
 
+bool CTabSheet::AddPage(const std::string& title, ui::Dialog* page, int templateId) {
+    if (control_ == nullptr || m_nPageCount == kMaxPages) {
+        return false;
+    }
+    AppendPage(title, page, templateId);
+    const int index = m_nPageCount - 1;
+    CreatePage(index);
+    page->setGeometry(PageArea());
+    page->raise();
+    page->setVisible(index == m_nActivePage);
+    return true;
+}
+
+// A press that leaves no valid tab current (between tabs, for instance) changes nothing.
 void CTabSheet::OnLButtonDown() {
-    const int focused = control_->CurFocus();
-    // A press that leaves no valid tab current (between tabs, for instance) changes nothing.
-    if (focused == m_nActivePage || focused < 0 || focused >= m_nPageCount) {
+    ActivatePage(control_->CurFocus());
+}
+
+void CTabSheet::ActivatePage(int index) {
+    if (index == m_nActivePage || index < 0 || index >= m_nPageCount) {
         return;
     }
     m_pPages[m_nActivePage]->hide();
-    m_nActivePage = focused;
+    m_nActivePage = index;
+    control_->SetCurFocus(index);
     m_pPages[m_nActivePage]->show();
 }
 

@@ -25,6 +25,11 @@ public:
     void CreatePages();
     // Places every page under the tab row; page 0 shown, the others hidden.
     void ArrangePages();
+    // Adds a page once the others exist: its window, its tab, its place; hidden.
+    // False when the sheet is full or not attached.
+    bool AddPage(const std::string& title, ui::Dialog* page, int templateId);
+    // Shows page `index` in place of the active one; an index without a page changes nothing.
+    void ActivatePage(int index);
     // After the tab control has handled a mouse press: show the page of the tab now current.
     void OnLButtonDown();
 
@@ -35,6 +40,9 @@ public:
     std::array<std::string, kMaxPages> m_pszTitles{};
 
 private:
+    void CreatePage(int index);
+    QRect PageArea() const;
+
     ui::TabControl* control_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,10 +31,13 @@ void Dialog::Create(int templateId, QWidget* parent) {
     if (dialogTemplate.child) {
         setParent(parent, Qt::Widget);
     } else {
-        setParent(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        // Title, system menu and close button, no minimise or maximise box.
+        const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        setParent(parent, (dialogTemplate.appWindow ? Qt::Window : Qt::Dialog) | frame);
         setWindowTitle(QString::fromStdString(dialogTemplate.caption));
     }
+    appWindow_ = dialogTemplate.appWindow;
     const QFont font = TemplateFont(dialogTemplate.fontFace, dialogTemplate.pointSize);
     setFont(font);
     units_ = BaseUnitsOf(font);
@@ -49,7 +54,17 @@ void Dialog::Create(int templateId, QWidget* parent) {
 
 int Dialog::DoModal() {
     Create(templateId_, nullptr);
-    return exec();
+    if (!appWindow_) {
+        return exec();
+    }
+    // The program's own window runs until it is closed, as a modal dialog
+    // would, but is modal to nothing: a window manager keeps modal windows
+    // off the task bar and out of the window switcher.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
 }
 
 void Dialog::BuildControls(const DialogTemplate& dialogTemplate) {
@@ -185,6 +200,15 @@ std::vector<QAbstractButton*> Dialog::RadioGroup(int firstId) const {
 void Dialog::UpdateData(bool saveAndValidate) {
     DataExchange exchange(*this, saveAndValidate);
     DoDataExchange(exchange);
+}
+
+// A page has no menu of its own: a right click on it goes on to the window that holds it.
+void Dialog::contextMenuEvent(QContextMenuEvent* event) {
+    if (!isWindow()) {
+        event->ignore();
+        return;
+    }
+    QDialog::contextMenuEvent(event);
 }
 
 // A top-level dialog closes on Esc (cancel) and on Enter unless a push button has the

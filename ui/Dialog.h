@@ -72,6 +72,7 @@ protected:
     virtual std::intptr_t OnMessage(unsigned, std::uintptr_t, std::intptr_t) { return 0; }
 
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void BuildControls(const DialogTemplate& dialogTemplate);
@@ -81,6 +82,7 @@ private:
     int templateId_;
     Host& host_;
     bool created_ = false;
+    bool appWindow_ = false;
     BaseUnits units_;
     std::map<int, QWidget*> items_;
     // Every control in template order, with the radio group it belongs to.

@@ -68,6 +68,9 @@ struct DialogTemplate {
     int pointSize = 0;
     bool child = false;  // a page inside another window, without frame or caption
     std::vector<ControlTemplate> controls{};
+    // A window of the program's own, with its button on the task bar (the
+    // main window); other top-level dialogs belong to the window that runs them.
+    bool appWindow = false;
 };
 
 // The templates the program is built from; defined with the resources.

@@ -8,11 +8,16 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include "link/Frames.h"
 #include "shell/LumetDlg.h"
+#include "shell/QtTranslation.h"
+#include "shell/StartOptions.h"
 #include "support/FakeSerialLibrary.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/ScrollBarPoints.h"
@@ -148,6 +153,106 @@ TEST_F(MainWindowOnRealWidgets, TypedTextThatMatchesNoEntryIsRefusedByTheCommand
     typed.setCommitString(QStringLiteral("设备ID3"));
     QApplication::sendEvent(target->lineEdit(), &typed);
     EXPECT_EQ(target->currentIndex(), 3);
+}
+
+TEST_F(MainWindowOnRealWidgets, IsAWindowOfItsOwnWithTheDialogsFrame) {
+    EXPECT_EQ(window.windowType(), Qt::Window) << "a dialog type hides it from task bars";
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "fixed size";
+
+    // It runs until closed, but modal to nothing: window managers keep modal windows off the
+    // task bar.
+    QWidget* modal = window.windowHandle() != nullptr ? &window : nullptr;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget();
+        window.close();
+    });
+    window.DoModal();
+    EXPECT_EQ(modal, nullptr);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// The window's menu, as a right click anywhere but in a field or on a scroll bar opens it.
+class WindowMenu : public MainWindowOnRealWidgets {
+protected:
+    // Right-clicks `widget` and returns the texts of the menu that opened, closing it, or
+    // picks the entry `choose` when given.
+    std::vector<std::string> RightClick(QWidget* widget, const std::string& choose = {}) {
+        std::vector<std::string> entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries.push_back(action->text().toStdString() +
+                                      (action->isEnabled() ? "" : " (disabled)"));
+                }
+                if (action->text().toStdString() == choose) {
+                    chosen = action;
+                }
+            }
+            menu->close();
+            if (chosen != nullptr) {
+                chosen->trigger();
+            }
+        });
+        const QPoint point = widget->mapTo(&window, QPoint(2, widget->height() / 2));
+        QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, point);
+        QApplication::processEvents();
+        return entries;
+    }
+};
+
+TEST_F(WindowMenu, OpensOverThePagesAndTheWindowButNotOverAScrollBar) {
+    const std::vector<std::string> menu = {"产品/步进控制器", "关于 Lumet(&A)..."};
+    EXPECT_EQ(RightClick(Page().GetDlgItem(1075)), menu) << "the page's count label";
+    EXPECT_EQ(RightClick(Page().GetDlgItem(1008)), menu) << "a button on the page";
+    EXPECT_EQ(RightClick(window.GetDlgItem(1019)), menu) << "the status icon";
+    EXPECT_TRUE(RightClick(&Bar()).empty());
+}
+
+TEST_F(WindowMenu, AddsTheProductStepPageAsASecondTabOnce) {
+    RightClick(Page().GetDlgItem(1075), "产品/步进控制器");
+    auto* tabs = window.findChild<QTabBar*>();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "产品/步进控制器");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(window.m_pageProductStep.isVisible());
+    EXPECT_FALSE(Page().isVisible());
+    EXPECT_EQ(window.m_pageProductStep.geometry(), Page().geometry());
+    EXPECT_EQ(window.m_pageProductStep.m_pComm, &window.m_comm);
+
+    EXPECT_EQ(RightClick(&window.m_pageProductStep),
+              (std::vector<std::string>{"产品/步进控制器 (disabled)", "关于 Lumet(&A)..."}));
+    window.ShowProductStepPage();
+    EXPECT_EQ(tabs->count(), 2);
+}
+
+TEST(StartOptions, ProductStepAddsTheSecondPage) {
+    EXPECT_FALSE(ParseStartOptions({"lumet"}).productStepPage);
+    EXPECT_TRUE(ParseStartOptions({"lumet", "--product-step"}).productStepPage);
+}
+
+TEST(QtTranslation, MessageBoxButtonsSpeakChinese) {
+    QTranslator* translator = InstallQtChineseTranslation();
+    ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
+    QMessageBox box(QMessageBox::Warning, "Lumet", "串口1打开失败!", QMessageBox::Ok);
+    box.setDetailedText("detail");
+    std::vector<std::string> buttons;
+    for (QAbstractButton* button : box.buttons()) {
+        buttons.push_back(button->text().toStdString());
+    }
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"显示详情...", "确定"}));
 }
 
 }  // namespace

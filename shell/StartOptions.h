@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+namespace lumet {
+
+// What the command line asks of the program. Without options it starts as
+// the controller software always has: one tab, the six-channel page.
+struct StartOptions {
+    bool productStepPage = false;  // --product-step: the product/step page as a second tab
+};
+
+// Reads the command line; --help, --version and an unknown option print
+// their answer and end the process, as Qt programs do.
+StartOptions ParseStartOptions(const QStringList& arguments);
+
+}  // namespace lumet
