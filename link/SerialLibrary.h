@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace lumet {
@@ -35,6 +36,13 @@ public:
 
     // Why the most recent failed operation failed, in words an operator can act on.
     virtual std::string LastError() const = 0;
+
+    // Told when the device of an open port has gone by itself (an adapter
+    // pulled out, a line that hung up). The library has stopped listening to
+    // it; the port counts as open until the caller closes it. Called from the
+    // event loop, never from inside one of the operations above.
+    using LossHandler = std::function<void(std::int32_t port)>;
+    virtual void SetLossHandler(LossHandler handler) = 0;
 };
 
 }  // namespace lumet

@@ -1,5 +1,9 @@
 #include "serial/QtSerialLibrary.h"
 
+#include <poll.h>
+
+#include <QTimer>
+
 #include "serial/PortPath.h"
 
 namespace lumet {
@@ -12,6 +16,13 @@ constexpr int kWriteTimeoutMs = 1000;
 
 std::string NotOpen(std::int32_t port) {
     return "port " + std::to_string(port) + " is not open";
+}
+
+// A device that has hung up (a pulled adapter, a closed pseudo-terminal)
+// reports end of file forever: every wait for input returns at once.
+bool HasHungUp(QSerialPort& serial) {
+    pollfd descriptor{static_cast<int>(serial.handle()), POLLIN, 0};
+    return ::poll(&descriptor, 1, 0) == 1 && (descriptor.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 }  // namespace
@@ -42,8 +53,36 @@ std::int32_t QtSerialLibrary::Open(std::int32_t port) {
     if (!serial->open(QIODevice::ReadWrite)) {
         return Fail(DescribeOpenFailure(port, path, serial->errorString().toStdString()));
     }
+    WatchForLoss(port, serial.get());
     ports_.emplace(port, std::move(serial));
     return 0;
+}
+
+void QtSerialLibrary::WatchForLoss(std::int32_t port, QSerialPort* serial) {
+    QObject::connect(serial, &QSerialPort::errorOccurred, serial,
+                     [this, port, serial](QSerialPort::SerialPortError error) {
+                         const bool gone = error == QSerialPort::ResourceError ||
+                                           (error != QSerialPort::NoError && HasHungUp(*serial));
+                         if (!gone || !losing_.insert(serial).second) {
+                             return;
+                         }
+                         // Qt is inside its own notifier here; stop listening once it is back.
+                         QTimer::singleShot(0, serial,
+                                            [this, port, serial] { Lose(port, serial); });
+                     });
+}
+
+// Closing the device stops Qt's read notifier, which would otherwise fire
+// without end on the hung-up descriptor.
+void QtSerialLibrary::Lose(std::int32_t port, QSerialPort* serial) {
+    serial->close();
+    if (lossHandler_) {
+        lossHandler_(port);
+    }
+}
+
+void QtSerialLibrary::SetLossHandler(LossHandler handler) {
+    lossHandler_ = std::move(handler);
 }
 
 std::int32_t QtSerialLibrary::Configure(std::int32_t port, std::int32_t baudCode,
@@ -115,7 +154,13 @@ std::int32_t QtSerialLibrary::Flush(std::int32_t port, std::int32_t code) {
 }
 
 std::int32_t QtSerialLibrary::Close(std::int32_t port) {
-    return ports_.erase(port) == 1 ? 0 : Fail(NotOpen(port));
+    QSerialPort* serial = Find(port);
+    if (serial == nullptr) {
+        return Fail(NotOpen(port));
+    }
+    losing_.erase(serial);
+    ports_.erase(port);
+    return 0;
 }
 
 std::string QtSerialLibrary::LastError() const {

@@ -3,6 +3,7 @@
 #include <QSerialPort>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "link/SerialLibrary.h"
 
@@ -24,13 +25,19 @@ public:
     std::int32_t Flush(std::int32_t port, std::int32_t code) override;
     std::int32_t Close(std::int32_t port) override;
     std::string LastError() const override;
+    void SetLossHandler(LossHandler handler) override;
 
 private:
     QSerialPort* Find(std::int32_t port);
     std::int32_t Fail(std::string reason);
+    void WatchForLoss(std::int32_t port, QSerialPort* serial);
+    void Lose(std::int32_t port, QSerialPort* serial);
 
     std::map<std::int32_t, std::unique_ptr<QSerialPort>> ports_;
     std::string lastError_;
+    // Ports whose device has gone, until the caller closes them.
+    std::set<const QSerialPort*> losing_;
+    LossHandler lossHandler_;
 };
 
 }  // namespace lumet

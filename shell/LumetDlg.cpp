@@ -39,7 +39,14 @@ CLumetDlg::CLumetDlg(SerialLibrary& serial, ui::Host& host, ConnectionWatchState
       m_pageSixChannel(host),
       m_pageProductStep(host),
       m_comm(serial, host),
-      watch_(watch) {}
+      serial_(serial),
+      watch_(watch) {
+    serial_.SetLossHandler([this](std::int32_t port) { OnPortLost(port); });
+}
+
+CLumetDlg::~CLumetDlg() {
+    serial_.SetLossHandler({});
+}
 
 void CLumetDlg::DoDataExchange(ui::DataExchange& dx) {
     dx.Control(kPortList, m_comboPort);
@@ -90,9 +97,19 @@ void CLumetDlg::OnBnClickedOpenPort() {
         }
         return;
     }
+    ClosePort("-->通信端口已关闭!");
+}
+
+void CLumetDlg::OnPortLost(std::int32_t port) {
+    if (m_comm.m_bOpen && m_comm.m_nPort == port) {
+        ClosePort("-->通信端口已断开");
+    }
+}
+
+void CLumetDlg::ClosePort(const char* logLine) {
     m_comm.ClosePort();
     m_comboPort.EnableWindow(true);
-    Log("-->通信端口已关闭!");
+    Log(logLine);
     SetDlgItemText(kOpenButton, kOpenCaption);
     ShowStatusIcon(m_hIconClosed);
 }

@@ -36,6 +36,7 @@ public:
 
     CLumetDlg(SerialLibrary& serial, ui::Host& host,
               ConnectionWatchState& watch = ConnectionWatchState::Program());
+    ~CLumetDlg() override;
 
     // Members are destroyed in reverse order: the port object first, which closes an open port.
     QIcon m_hAppIcon;
@@ -54,6 +55,9 @@ public:
     // Adds the product/step page as the next tab and shows it; once only.
     void ShowProductStepPage();
     void OnSysCommand(unsigned id);
+    // The open port's device went away (its adapter was pulled out): the
+    // port is closed as by the button, and the log says it was lost.
+    void OnPortLost(std::int32_t port);
     std::intptr_t OnReadEepromResult(std::uintptr_t wParam, std::intptr_t lParam);
 
 protected:
@@ -69,9 +73,11 @@ protected:
 
 private:
     void ShowStatusIcon(const QIcon& icon);
+    void ClosePort(const char* logLine);
     void Log(const std::string& line) { m_listLog.InsertString(0, line); }
     void ActOnAnnouncement(std::span<const std::uint8_t> payload);
 
+    SerialLibrary& serial_;
     ConnectionWatchState& watch_;
 };
 

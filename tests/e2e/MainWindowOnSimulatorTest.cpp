@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "serial/QtSerialLibrary.h"
@@ -88,6 +91,47 @@ TEST_F(OperatorSession, DetectSetAndReassignAControllerThenClose) {
     EXPECT_EQ(window.m_listLog.GetText(0), "-->通信端口已关闭!");
     EXPECT_EQ(window.m_comm.m_bOpen, 0);
     EXPECT_EQ(host.messages.size(), 1u) << host.messages.back().text;
+}
+
+// The descriptors of this process that are open on `device` (a canonical path),
+// whether or not the device still exists.
+int DescriptorsOn(const std::string& device) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target == device || target.starts_with(device + " ")) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The adapter is pulled out while the port is open and the window left alone:
+// the window closes the port by itself, stops listening, and opens again once
+// the adapter is back.
+TEST_F(OperatorSession, APulledAdapterClosesThePortAndItOpensAgainLater) {
+    window.show();
+    window.m_comboPort.SetCurSel(kPort);
+    Click(window, 1003);
+    ASSERT_EQ(window.m_listLog.GetText(0), "-->通信端口打开成功") << serial.LastError();
+    const std::string device = std::filesystem::canonical(simulator.LinkPath());
+    ASSERT_EQ(DescriptorsOn(device), 1);
+
+    simulator.Stop(SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.m_comm.m_bOpen == 0; }, 5000));
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->通信端口已断开");
+    EXPECT_EQ(window.GetDlgItemText(1003), "打开串口");
+    EXPECT_TRUE(window.GetDlgItem(1000)->isEnabled());
+    EXPECT_EQ(DescriptorsOn(device), 0) << "the dead device is no longer watched";
+    EXPECT_TRUE(host.messages.empty());
+
+    SimulatorProcess replugged{{"--ids", "0,2"}};
+    ::setenv("LUMET_COM5", replugged.LinkPath().c_str(), 1);
+    Click(window, 1003);
+    ASSERT_EQ(window.m_listLog.GetText(0), "-->通信端口打开成功") << serial.LastError();
+    Click(Page(), 1008);
+    EXPECT_EQ(Devices(), (std::vector<std::string>{"设备ID0", "设备ID2"}));
 }
 
 TEST_F(OperatorSession, TheConnectionWatchHearsAnAnnouncement) {

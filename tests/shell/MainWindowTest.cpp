@@ -97,6 +97,27 @@ TEST_F(MainWindowTest, AFailedOpenIsReportedAndCanBeTriedAgain) {
     EXPECT_EQ(Log().front(), "-->通信端口打开成功");
 }
 
+TEST_F(MainWindowTest, APulledAdapterClosesThePortAndSaysSo) {
+    PressOpenClose();
+    serial.calls.clear();
+    serial.lossHandler(7);
+    EXPECT_EQ(Caption(), "关闭串口") << "another port's loss is not this window's";
+
+    serial.lossHandler(1);
+    EXPECT_EQ(serial.calls, (std::vector<FakeSerialLibrary::Call>{{Op::Close, 1}}));
+    EXPECT_EQ(Log().front(), "-->通信端口已断开");
+    EXPECT_EQ(Caption(), "打开串口");
+    EXPECT_EQ(StatusPicture(), Picture(resources::PortClosedIcon()));
+    EXPECT_TRUE(PortListEnabled());
+    EXPECT_EQ(window->m_comm.m_bOpen, 0);
+    EXPECT_TRUE(host.messages.empty()) << "told in the log, not with a box";
+
+    PressOpenClose();
+    EXPECT_EQ(Caption(), "关闭串口") << "it opens again";
+    window.reset();
+    EXPECT_FALSE(serial.lossHandler) << "a closed window is not told";
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowClosesAnOpenPortOnce) {
     PressOpenClose();
     serial.calls.clear();

@@ -71,6 +71,7 @@ public:
         return 0;
     }
     std::string LastError() const override { return lastError; }
+    void SetLossHandler(LossHandler handler) override { lossHandler = std::move(handler); }
 
     std::vector<std::vector<std::uint8_t>> Writes() const {
         std::vector<std::vector<std::uint8_t>> writes;
@@ -90,6 +91,8 @@ public:
     // What has arrived and not been read or flushed.
     std::vector<std::uint8_t> pending;
     std::string lastError;
+    // Call it to pull the adapter out.
+    LossHandler lossHandler;
 };
 
 }  // namespace lumet::testing
