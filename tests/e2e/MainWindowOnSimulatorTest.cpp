@@ -134,6 +134,43 @@ TEST_F(OperatorSession, APulledAdapterClosesThePortAndItOpensAgainLater) {
     EXPECT_EQ(Devices(), (std::vector<std::string>{"设备ID0", "设备ID2"}));
 }
 
+// 读取EEPROM配置 listens on timer 1 (ticked here by the test) while the controller
+// sends its stored work modes unasked.
+TEST_F(OperatorSession, TheStoredConfigurationReadHearsTheController) {
+    window.m_comboPort.SetCurSel(kPort);
+    Click(window, 1003);
+    Click(Page(), 1020);
+    ASSERT_TRUE(host.Fire(Page(), 1));
+    simulator.Type("eeprom 0");
+    // Every other tick reads; the reply crosses the pseudo-terminal meanwhile.
+    for (int tick = 0; tick < 9 && window.m_listLog.GetText(0) == "-->通信端口打开成功"; ++tick) {
+        QTest::qWait(100);
+        ASSERT_TRUE(host.Fire(Page(), 1));
+    }
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->读取EEPROM成功");
+    EXPECT_FALSE(host.IsRunning(Page(), 1));
+    // Controller 0 as the simulator starts it: constant, triggered, constant, triggered. The
+    // reply has no fifth and sixth channel: their lists show the page's own modes, 0 from the
+    // start.
+    const std::vector<int> expected = {0, 1, 0, 1, 0, 0};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(Page().m_comboMode[k].GetCurSel(), expected[k]) << "channel " << k + 1;
+    }
+}
+
+TEST_F(OperatorSession, TheStoredConfigurationReadTimesOutOnASilentLine) {
+    window.m_comboPort.SetCurSel(kPort);
+    Click(window, 1003);
+    Click(Page(), 1020);
+    int ticks = 0;
+    while (host.Fire(Page(), 1)) {
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->读取数据超时");
+    EXPECT_EQ(Page().m_comboMode[0].GetCurSel(), -1);
+}
+
 TEST_F(OperatorSession, TheConnectionWatchHearsAnAnnouncement) {
     window.m_comboPort.SetCurSel(kPort);
     Click(window, 1003);

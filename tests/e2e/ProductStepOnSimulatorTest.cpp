@@ -1,5 +1,6 @@
-// The product/step page on the real serial backend against lumet-sim
-// --kind product-step, with the real 1500 ms wait for the parameter block.
+// The product/step page, shown as the main window's second tab, on the real
+// serial backend against lumet-sim --kind product-step, with the real 1500 ms
+// wait for the parameter block.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -25,9 +26,11 @@ TEST(ProductStepOnSimulator, AStepSetOnTheControllerComesBackInTheParameterRead)
     window.Item<QAbstractButton>(1003)->click();
     ASSERT_EQ(window.m_comm.m_bOpen, 1) << serial.LastError();
 
-    // The program does not show this page; a tab that did would create its window so.
+    // The operator adds the page from the window's menu (or with --product-step).
+    window.ShowProductStepPage();
     CPsTwoChCtl& page = window.m_pageProductStep;
-    page.Create(CPsTwoChCtl::IDD, nullptr);
+    ASSERT_TRUE(page.IsCreated());
+    EXPECT_EQ(page.parentWidget(), window.m_tabSheet.Widget());
     page.Item<QAbstractButton>(1103)->click();  // 产品D of channel 2 (通道3)
     page.Item<QAbstractButton>(1109)->click();  // 步骤4
     auto* timeBar = page.Item<ui::ScrollBar>(1038);

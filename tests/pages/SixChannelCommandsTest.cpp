@@ -80,13 +80,42 @@ TEST_F(SixChannelPageTest, ModeSendWithoutAChosenModeAsksForOne) {
     EXPECT_EQ(host.messages[0].text, "请先选择工作模式!");
 }
 
-TEST_F(SixChannelPageTest, DelaySendsTheLowByteOfTheEdit) {
+// The delay sends (enabled by the connection watch), the channel enables and
+// the fan: one frame each for the selected controller, values as their low byte.
+TEST_F(SixChannelPageTest, DelayEnableAndFanCommandsSendTheirFrames) {
+    const struct {
+        const char* name;
+        int control;
+        int edit;  // the delay edit, or 0 for a check box
+        const char* value;
+        ByteList frame;
+    } cases[] = {
+        {"on-delay 6", 1058, 1057, "300", {0xAB, 0xBA, 0x05, 0x11, 0x01, 0x33, 0x05, 0x2C}},
+        {"off-delay 3", 1043, 1042, "200", {0xAB, 0xBA, 0x05, 0x11, 0x01, 0x34, 0x02, 0xC8}},
+        {"off-delay 1", 1033, 1032, "7", {0xAB, 0xBA, 0x05, 0x11, 0x01, 0x34, 0x00, 0x07}},
+        {"enable 5", 1028, 0, nullptr, {0xAB, 0xBA, 0x05, 0x11, 0x01, 0x36, 0x04, 0x01}},
+        {"enable 1", 1024, 0, nullptr, {0xAB, 0xBA, 0x05, 0x11, 0x01, 0x36, 0x00, 0x01}},
+        {"fan", 1064, 0, nullptr, {0xAB, 0xBA, 0x04, 0x11, 0x01, 0x38, 0x01}},
+    };
     OpenPort();
-    page.m_nDeviceId = 1;
-    page.EnableDlgItem(1058, true);
-    page.SetDlgItemText(1057, "300");
-    Click(1058);
-    EXPECT_EQ(LastWrite(), (ByteList{0xAB, 0xBA, 0x05, 0x11, 0x01, 0x33, 0x05, 0x2C}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.m_nDeviceId = 5;
+        page.EnableDlgItem(c.control, true);
+        if (c.edit != 0) {
+            page.SetDlgItemText(c.edit, c.value);
+        } else {
+            page.Item<QCheckBox>(c.control)->setChecked(true);
+        }
+        serial.calls.clear();
+        emit page.Item<QAbstractButton>(c.control)->clicked();
+        EXPECT_TRUE(serial.calls.empty()) << "no controller selected yet";
+        page.m_nDeviceId = 1;
+        emit page.Item<QAbstractButton>(c.control)->clicked();
+        ASSERT_EQ(serial.Writes().size(), 1u);
+        EXPECT_EQ(LastWrite(), c.frame);
+    }
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(SixChannelPageTest, LogoLampGoesToTheCurrentIdWhateverItIs) {

@@ -77,13 +77,27 @@ TEST_F(StoredConfigurationTest, NoReplyTimesOutOnceAfterTenTicks) {
     EXPECT_EQ(reads, 5u) << "every other tick reads";
 }
 
-TEST_F(StoredConfigurationTest, RepliesOfAnotherKindAreIgnored) {
-    Click(kRead);
-    Tick();
-    serial.received = {sim::EncodeReply(ByteList{'R', 'o', 'k'})};
-    Tick();
-    EXPECT_TRUE(host.IsRunning(page, kTimer));
-    EXPECT_TRUE(mainWindow.results.empty());
+// Only a parameter block inside a reply frame ends the read.
+TEST_F(StoredConfigurationTest, OtherBytesAreIgnored) {
+    const struct {
+        const char* name;
+        ByteList bytes;
+    } cases[] = {
+        {"an acknowledgement", sim::EncodeReply(ByteList{'R', 'o', 'k'})},
+        {"a block without its CD DC header", ByteList{'Q', 0, 1, 0, 1, 0, 1, 0, 1}},
+        {"a block after half a header", ByteList{0xCD, 0x00, 0x09, 'Q', 0, 1, 0, 1, 0, 1, 0, 1}},
+        {"a lone start byte at the end", ByteList{0x00, 0xCD}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(kRead);
+        Tick();
+        serial.received = {c.bytes};
+        Tick();
+        EXPECT_TRUE(host.IsRunning(page, kTimer));
+        EXPECT_TRUE(mainWindow.results.empty());
+        EXPECT_EQ(page.Item<QComboBox>(1000)->currentIndex(), -1);
+    }
 }
 
 TEST_F(StoredConfigurationTest, PressingAgainOnlyRestartsThePeriod) {
