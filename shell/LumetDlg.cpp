@@ -133,11 +133,25 @@ void CLumetDlg::OnSysCommand(unsigned id) {
 }
 
 void CLumetDlg::ShowProductStepPage() {
-    if (m_pageProductStep.IsCreated() ||
-        !m_tabSheet.AddPage(kProductStepTitle, &m_pageProductStep, CPsTwoChCtl::IDD)) {
+    if (m_pageProductStep.IsCreated()) {
         return;
     }
-    m_tabSheet.ActivatePage(m_tabSheet.m_nPageCount - 1);
+    GrowTabAreaTo(ui::TemplateSize(ui::FindDialogTemplate(CPsTwoChCtl::IDD)));
+    if (m_tabSheet.AddPage(kProductStepTitle, &m_pageProductStep, CPsTwoChCtl::IDD)) {
+        m_tabSheet.ActivatePage(m_tabSheet.m_nPageCount - 1);
+    }
+}
+
+// The product/step page's template, in its larger font, is taller than the
+// six-channel page: the window grows downwards so that all of it can be used.
+void CLumetDlg::GrowTabAreaTo(QSize pageSize) {
+    const QSize shortfall = (pageSize - m_tabSheet.PageArea().size()).expandedTo(QSize(0, 0));
+    if (shortfall == QSize(0, 0)) {
+        return;
+    }
+    ui::TabControl* tabs = m_tabSheet.Widget();
+    tabs->resize(tabs->size() + shortfall);
+    setFixedSize(size() + shortfall);
 }
 
 void CLumetDlg::contextMenuEvent(QContextMenuEvent* event) {

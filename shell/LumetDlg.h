@@ -74,6 +74,7 @@ protected:
 private:
     void ShowStatusIcon(const QIcon& icon);
     void ClosePort(const char* logLine);
+    void GrowTabAreaTo(QSize pageSize);
     void Log(const std::string& line) { m_listLog.InsertString(0, line); }
     void ActOnAnnouncement(std::span<const std::uint8_t> payload);
 

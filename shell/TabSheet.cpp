@@ -78,7 +78,9 @@ bool CTabSheet::AddPage(const std::string& title, ui::Dialog* page, int template
     AppendPage(title, page, templateId);
     const int index = m_nPageCount - 1;
     CreatePage(index);
-    page->setGeometry(PageArea());
+    for (int i = 0; i < m_nPageCount; ++i) {
+        m_pPages[i]->setGeometry(PageArea());
+    }
     page->raise();
     page->setVisible(index == m_nActivePage);
     return true;

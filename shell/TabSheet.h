@@ -25,11 +25,14 @@ public:
     void CreatePages();
     // Places every page under the tab row; page 0 shown, the others hidden.
     void ArrangePages();
-    // Adds a page once the others exist: its window, its tab, its place; hidden.
+    // Adds a page once the others exist: its window, its tab, its place (every
+    // page is placed again, for the control may have grown); hidden.
     // False when the sheet is full or not attached.
     bool AddPage(const std::string& title, ui::Dialog* page, int templateId);
     // Shows page `index` in place of the active one; an index without a page changes nothing.
     void ActivatePage(int index);
+    // Where the pages stand: under the tab row.
+    QRect PageArea() const;
     // After the tab control has handled a mouse press: show the page of the tab now current.
     void OnLButtonDown();
 
@@ -41,7 +44,6 @@ public:
 
 private:
     void CreatePage(int index);
-    QRect PageArea() const;
 
     ui::TabControl* control_ = nullptr;
 };

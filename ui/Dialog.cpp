@@ -41,12 +41,11 @@ void Dialog::Create(int templateId, QWidget* parent) {
     const QFont font = TemplateFont(dialogTemplate.fontFace, dialogTemplate.pointSize);
     setFont(font);
     units_ = BaseUnitsOf(font);
-    const QRect frame = ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, units_);
     if (dialogTemplate.child) {
         // Its holder gives a page its place.
-        resize(frame.size());
+        resize(TemplateSize(dialogTemplate));
     } else {
-        setFixedSize(frame.size());
+        setFixedSize(TemplateSize(dialogTemplate));
     }
     BuildControls(dialogTemplate);
     OnInitDialog();

@@ -37,4 +37,10 @@ QRect ToPixels(const DialogRect& rect, BaseUnits units) {
             MulDiv(rect.height, units.y, 8)};
 }
 
+QSize TemplateSize(const DialogTemplate& dialogTemplate) {
+    const BaseUnits units =
+        BaseUnitsOf(TemplateFont(dialogTemplate.fontFace, dialogTemplate.pointSize));
+    return ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, units).size();
+}
+
 }  // namespace lumet::ui

@@ -18,5 +18,7 @@ struct BaseUnits {
 QFont TemplateFont(const std::string& face, int pointSize);
 BaseUnits BaseUnitsOf(const QFont& font);
 QRect ToPixels(const DialogRect& rect, BaseUnits units);
+// A window's size in pixels, from its template.
+QSize TemplateSize(const DialogTemplate& dialogTemplate);
 
 }  // namespace lumet::ui

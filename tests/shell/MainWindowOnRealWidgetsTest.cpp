@@ -228,6 +228,14 @@ TEST_F(WindowMenu, AddsTheProductStepPageAsASecondTabOnce) {
     EXPECT_FALSE(Page().isVisible());
     EXPECT_EQ(window.m_pageProductStep.geometry(), Page().geometry());
     EXPECT_EQ(window.m_pageProductStep.m_pComm, &window.m_comm);
+    // Its larger template fits: the parameter read and save buttons can be reached.
+    const QRect tabArea = window.m_tabSheet.Widget()->geometry();
+    for (const int button : {1007, 1008}) {
+        QWidget* widget = window.m_pageProductStep.GetDlgItem(button);
+        const QRect inWindow(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(tabArea.contains(inWindow)) << button;
+    }
+    EXPECT_TRUE(window.rect().contains(tabArea));
 
     EXPECT_EQ(RightClick(&window.m_pageProductStep),
               (std::vector<std::string>{"产品/步进控制器 (disabled)", "关于 Lumet(&A)..."}));
