@@ -2,7 +2,7 @@
 # Builds the program and runs it. Port ComN is the device in LUMET_COM<N>, else /dev/ttyUSB<N>.
 # Unless LUMET_COM1 names a device, a simulated line with controllers at device IDs 0 and 2
 # is started and mapped to Com1 (the port the window preselects); LUMET_SIM_ARGS replaces
-# the simulator's arguments.
+# the simulator's arguments. Arguments go to the program (--product-step, --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -26,4 +26,4 @@ if [ -z "${LUMET_COM1:-}" ]; then
     echo "Com1 is the simulated line at $link"
 fi
 
-build/app/lumet
+build/app/lumet "$@"
