@@ -125,10 +125,12 @@ Bytes ControllerLine::HandleSixChannel(SixChannelController& controller, const B
         default:
             break;
     }
-    const std::uint8_t channelIndex = frame[kArgument];
-    if (frame.size() != kArgument + 2 || channelIndex >= SixChannelController::kChannels) {
+    // The rest carry a channel and a value; any other frame (save-parameters has no
+    // argument at all) is not for this controller.
+    if (frame.size() != kArgument + 2 || frame[kArgument] >= SixChannelController::kChannels) {
         return {};
     }
+    const std::uint8_t channelIndex = frame[kArgument];
     SixChannelController::Channel& channel = controller.channels[channelIndex];
     const std::uint8_t value = frame[kArgument + 1];
     switch (command) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace lumet::sim {
@@ -53,17 +54,35 @@ int OpenRawDevice(const std::string& path) {
     return fd;
 }
 
+// A link that a killed run left behind: it points at a pseudo-terminal that no
+// longer exists (a pseudo-terminal's device exists only while it is open).
+bool IsStaleLink(const std::string& linkPath) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(linkPath, error);
+    return !error && target.string().starts_with("/dev/pts/") &&
+           !std::filesystem::exists(target, error) && !error;
+}
+
+// Never takes a path that another program (or another simulator) holds.
 void Link(const std::string& target, const std::string& linkPath) {
-    struct stat existing {};
-    if (::lstat(linkPath.c_str(), &existing) == 0) {
-        // A link left by an earlier run that was killed is replaced; anything else is not ours.
-        if (!S_ISLNK(existing.st_mode)) {
-            Fail(linkPath + " is not a symbolic link", EEXIST);
-        }
-        ::unlink(linkPath.c_str());
+    if (::symlink(target.c_str(), linkPath.c_str()) == 0) {
+        return;
     }
-    if (::symlink(target.c_str(), linkPath.c_str()) != 0) {
+    if (errno != EEXIST) {
         Fail("cannot link " + linkPath);
+    }
+    if (!IsStaleLink(linkPath)) {
+        Fail(linkPath + " exists and is not a link left by an ended simulator", EEXIST);
+    }
+    // Replaced in one step: a fresh link beside it, renamed over the stale one.
+    const std::string fresh = linkPath + ".lumet-sim-" + std::to_string(::getpid());
+    if (::symlink(target.c_str(), fresh.c_str()) != 0) {
+        Fail("cannot link " + fresh);
+    }
+    if (::rename(fresh.c_str(), linkPath.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(fresh.c_str());
+        Fail("cannot replace " + linkPath, error);
     }
 }
 
@@ -85,8 +104,11 @@ PseudoTerminal::PseudoTerminal(const std::string& linkPath)
     }
 }
 
+// Only a link that still points at this device is ours to remove.
 PseudoTerminal::~PseudoTerminal() {
-    if (!linkPath_.empty()) {
+    std::error_code error;
+    if (!linkPath_.empty() && std::filesystem::read_symlink(linkPath_, error) == devicePath_ &&
+        !error) {
         ::unlink(linkPath_.c_str());
     }
 }

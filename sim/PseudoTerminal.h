@@ -18,8 +18,10 @@ private:
 };
 
 // A raw pseudo-terminal whose device a serial program can open like a real
-// port, optionally reached through a symbolic link that is removed again when
-// this object goes. Throws std::runtime_error when it cannot be set up.
+// port, optionally reached through a symbolic link. The link is made only
+// where nothing is (or where a killed run left a link to a pseudo-terminal
+// that is gone), and removed when this object goes only if it still points at
+// this device. Throws std::runtime_error when it cannot be set up.
 class PseudoTerminal {
 public:
     explicit PseudoTerminal(const std::string& linkPath);

@@ -16,6 +16,7 @@
 
 #include "sim/CommandLine.h"
 #include "sim/ControllerLine.h"
+#include "sim/InputLines.h"
 #include "sim/PseudoTerminal.h"
 
 namespace {
@@ -130,10 +131,11 @@ private:
         if (count <= 0) {
             return count < 0 && errno == EINTR;
         }
-        input_.append(chunk, static_cast<std::size_t>(count));
-        for (std::size_t end; (end = input_.find('\n')) != std::string::npos;) {
-            const std::string command = input_.substr(0, end);
-            input_.erase(0, end + 1);
+        const auto result = input_.Feed(std::span(chunk, static_cast<std::size_t>(count)));
+        for (const std::string& error : result.errors) {
+            std::cerr << "lumet-sim: " << error << "\n";
+        }
+        for (const std::string& command : result.lines) {
             if (command.find_first_not_of(" \t\r") != std::string::npos) {
                 Execute(command);
             }
@@ -170,7 +172,7 @@ private:
     lumet::sim::PseudoTerminal pty_;
     ControllerLine line_;
     int signalFd_;
-    std::string input_;
+    lumet::sim::InputLines input_;
 };
 
 }  // namespace

@@ -50,6 +50,18 @@ TEST(SixChannelLine, ParameterBlockReflectsTheCommandsReceived) {
     EXPECT_NE(other[9], 77) << "controller 0 is untouched";
 }
 
+// Frames that a six-channel controller has no use for are ignored; save-parameters
+// carries no argument at all, so nothing may be read after it.
+TEST(SixChannelLine, IgnoresTheProductStepFrames) {
+    ControllerLine line = ControllerLine::SixChannel({0});
+    const Bytes before = Send(line, ParameterReadFrame(0));
+    for (const RequestFrame& frame :
+         {SaveParametersFrame(0), StepBrightnessFrame(1, 2, 3, 300), StepTimeFrame(0, 0, 0, 999)}) {
+        EXPECT_TRUE(Send(line, frame).empty());
+    }
+    EXPECT_EQ(Send(line, ParameterReadFrame(0)), before);
+}
+
 TEST(SixChannelLine, IdAssignmentMovesTheControllerLastAddressed) {
     ControllerLine line = ControllerLine::SixChannel({0, 2});
     Send(line, ParameterReadFrame(2));
