@@ -38,7 +38,7 @@ std::string TimeStamp() {
     return text;
 }
 
-void PrintTrace(ControllerLine::Direction direction, std::span<const std::uint8_t> bytes) {
+std::string TraceLine(ControllerLine::Direction direction, std::span<const std::uint8_t> bytes) {
     const char* label = direction == ControllerLine::Direction::Received ? "rx"
                         : direction == ControllerLine::Direction::Sent   ? "tx"
                                                                          : "noise";
@@ -48,7 +48,7 @@ void PrintTrace(ControllerLine::Direction direction, std::span<const std::uint8_
         std::snprintf(hex, sizeof hex, " %02X", byte);
         line += hex;
     }
-    std::cout << line << std::endl;
+    return line + "\n";
 }
 
 // The pseudo-terminal is non-blocking; a program that stops reading must not stall us.
@@ -82,7 +82,10 @@ public:
                                     : ControllerLine::SixChannel(options.deviceIds)),
           signalFd_(signalFd) {
         if (options.trace) {
-            line_.SetTrace(PrintTrace);
+            line_.SetTrace(
+                [this](ControllerLine::Direction direction, std::span<const std::uint8_t> bytes) {
+                    trace_ += TraceLine(direction, bytes);
+                });
         }
         std::cout << "lumet-sim: device " << pty_.DevicePath();
         if (!options.linkPath.empty()) {
@@ -121,6 +124,7 @@ private:
         const ssize_t count = ::read(pty_.Fd(), chunk, sizeof chunk);
         if (count > 0) {
             Send(pty_.Fd(), line_.Receive(std::span(chunk, static_cast<std::size_t>(count))));
+            FlushTrace();
         }
     }
 
@@ -165,14 +169,22 @@ private:
         } else {
             reply = ControllerLine::Announcement(*command.argument);
         }
-        PrintTrace(ControllerLine::Direction::Sent, reply);
         Send(pty_.Fd(), reply);
+        std::cout << TraceLine(ControllerLine::Direction::Sent, reply) << std::flush;
+    }
+
+    // A frame's trace lines are printed once its reply is on the line, so that a
+    // reader of the trace knows the reply can be read.
+    void FlushTrace() {
+        std::cout << trace_ << std::flush;
+        trace_.clear();
     }
 
     lumet::sim::PseudoTerminal pty_;
     ControllerLine line_;
     int signalFd_;
     lumet::sim::InputLines input_;
+    std::string trace_;
 };
 
 }  // namespace

@@ -5,10 +5,8 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "link/Frames.h"
 #include "link/MyComm.h"
@@ -20,13 +18,10 @@
 namespace lumet {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::RecordingNotifier;
 using testing::SimulatorProcess;
 
 constexpr std::int32_t kPort = 7;
-constexpr auto kProbeWait = 300ms;
-constexpr auto kParameterWait = 100ms;
 
 class LinkOnSimulator : public ::testing::Test {
 protected:
@@ -36,10 +31,14 @@ protected:
     }
     void TearDown() override { ::unsetenv("LUMET_COM7"); }
 
-    // Probe once and read once after the wait, as a detection attempt does.
+    // Writes a frame and waits until the simulator has handled it: any reply is then on the line.
+    void Exchange(const RequestFrame& frame) {
+        ASSERT_TRUE(comm.WriteFrame(frame));
+        ASSERT_TRUE(simulator.WaitForTrace("rx" + testing::TraceHex(frame.Bytes())));
+    }
+    // Probe once and read once, as a detection attempt does.
     bool Answers(std::uint8_t deviceId) {
-        EXPECT_TRUE(comm.WriteFrame(ProbeFrame(deviceId)));
-        std::this_thread::sleep_for(kProbeWait);
+        Exchange(ProbeFrame(deviceId));
         std::array<std::uint8_t, 10> buffer{};
         buffer.fill('0');
         comm.ReadReply(buffer);
@@ -61,8 +60,7 @@ TEST_F(LinkOnSimulator, OnlyPresentControllersAcknowledge) {
 
 TEST_F(LinkOnSimulator, ParameterReadReflectsABrightnessSentFirst) {
     ASSERT_EQ(comm.SendBrightness(2, 4, 77), 1);
-    ASSERT_TRUE(comm.WriteFrame(ParameterReadFrame(2)));
-    std::this_thread::sleep_for(kParameterWait);
+    Exchange(ParameterReadFrame(2));
     std::array<std::uint8_t, 64> buffer{};
     buffer.fill('0');
     EXPECT_TRUE(comm.ReadReply(buffer));
@@ -71,16 +69,14 @@ TEST_F(LinkOnSimulator, ParameterReadReflectsABrightnessSentFirst) {
 }
 
 TEST_F(LinkOnSimulator, FlushDiscardsWhatWasNotRead) {
-    ASSERT_TRUE(comm.WriteFrame(ProbeFrame(0)));
-    std::this_thread::sleep_for(kProbeWait);
+    Exchange(ProbeFrame(0));
     EXPECT_EQ(serial.Flush(kPort, SerialLibrary::kFlushInput), 0);
     std::array<std::uint8_t, 10> buffer{};
     EXPECT_EQ(serial.Read(kPort, buffer.data(), 10), 0);
 }
 
 TEST_F(LinkOnSimulator, ReadTakesAtMostTheSizeGivenAndLeavesTheRest) {
-    ASSERT_TRUE(comm.WriteFrame(ParameterReadFrame(0)));
-    std::this_thread::sleep_for(kParameterWait);
+    Exchange(ParameterReadFrame(0));
     std::array<std::uint8_t, 5> head{};
     EXPECT_EQ(serial.Read(kPort, head.data(), 5), 5);
     EXPECT_EQ(head, (std::array<std::uint8_t, 5>{0xCD, 0xDC, 39, 'Q', 1}));

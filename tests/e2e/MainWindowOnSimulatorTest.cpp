@@ -6,11 +6,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
@@ -142,11 +140,9 @@ TEST_F(OperatorSession, TheStoredConfigurationReadHearsTheController) {
     Click(Page(), 1020);
     ASSERT_TRUE(host.Fire(Page(), 1));
     simulator.Type("eeprom 0");
-    // Every other tick reads; the reply crosses the pseudo-terminal meanwhile.
-    for (int tick = 0; tick < 9 && window.m_listLog.GetText(0) == "-->通信端口打开成功"; ++tick) {
-        QTest::qWait(100);
-        ASSERT_TRUE(host.Fire(Page(), 1));
-    }
+    ASSERT_TRUE(simulator.WaitForTrace("tx CD DC 09 51"));
+    // The next tick reads: every other tick does, and the first one only armed the timer.
+    ASSERT_TRUE(host.Fire(Page(), 1));
     EXPECT_EQ(window.m_listLog.GetText(0), "-->读取EEPROM成功");
     EXPECT_FALSE(host.IsRunning(Page(), 1));
     // Controller 0 as the simulator starts it: constant, triggered, constant, triggered. The
@@ -176,8 +172,7 @@ TEST_F(OperatorSession, TheConnectionWatchHearsAnAnnouncement) {
     Click(window, 1003);
     window.DispatchTimer(0);
     simulator.Type("announce 1");
-    // The announcement crosses the pseudo-terminal while the watch waits for its next tick.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(simulator.WaitForTrace("tx CD DC 02 50 01"));
     window.DispatchTimer(0);
     EXPECT_EQ(window.m_listLog.GetText(0), "-->连接成功(6通道点光源控制器)");
     EXPECT_TRUE(Page().GetDlgItem(1031)->isEnabled());
