@@ -5,6 +5,17 @@
 
 namespace lumet::sim {
 
+namespace {
+
+// Byte by byte: GCC 12 at -O2 takes a range insert of a few bytes for an out-of-bounds copy.
+void Append(std::vector<std::uint8_t>& block, std::initializer_list<std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) {
+        block.push_back(byte);
+    }
+}
+
+}  // namespace
+
 SixChannelController SixChannelController::WithDefaults(std::uint8_t deviceId) {
     SixChannelController controller;
     controller.deviceId = deviceId;
@@ -25,8 +36,8 @@ std::vector<std::uint8_t> SixChannelController::ParameterBlock() const {
     std::vector<std::uint8_t> block{protocol::kParameterBlockMark, logo, fan};
     for (const Channel& channel : channels) {
         const std::uint8_t reserved = 0;
-        block.insert(block.end(), {channel.brightness, channel.enable, channel.offDelay,
-                                   channel.onDelay, reserved, channel.mode});
+        Append(block, {channel.brightness, channel.enable, channel.offDelay, channel.onDelay,
+                       reserved, channel.mode});
     }
     return block;
 }
@@ -35,7 +46,7 @@ std::vector<std::uint8_t> SixChannelController::StoredConfiguration() const {
     std::vector<std::uint8_t> payload{protocol::kParameterBlockMark};
     for (std::size_t k = 0; k < 4; ++k) {
         const std::uint8_t reserved = 0;
-        payload.insert(payload.end(), {reserved, channels[k].mode});
+        Append(payload, {reserved, channels[k].mode});
     }
     return payload;
 }
@@ -43,13 +54,15 @@ std::vector<std::uint8_t> SixChannelController::StoredConfiguration() const {
 std::vector<std::uint8_t> ProductStepController::ParameterBlock() const {
     const std::uint8_t reserved = 0;
     std::vector<std::uint8_t> block{protocol::kParameterBlockMark, logo, fan, reserved};
-    block.insert(block.end(), products.begin(), products.end());
+    for (const std::uint8_t product : products) {
+        block.push_back(product);
+    }
     for (const auto& channel : steps) {
         for (const auto& product : channel) {
             for (const Step& step : product) {
                 const Base255Digits brightness = SplitBase255(step.brightness);
                 const Base255Digits time = SplitBase255(step.time);
-                block.insert(block.end(), {brightness.high, brightness.low, time.high, time.low});
+                Append(block, {brightness.high, brightness.low, time.high, time.low});
             }
         }
     }

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Checks a built Debian package: the files it installs, lintian (no errors), the desktop
+# entry and AppStream data, and that the program in it starts.
+set -euo pipefail
+package="$1"
+files="$(dpkg-deb -c "$package" | awk '{print $6}')"
+for expected in ./usr/bin/lumet ./usr/bin/lumet-sim ./usr/bin/lumet-linkcheck \
+    ./usr/share/applications/io.lumet.Lumet.desktop \
+    ./usr/share/metainfo/io.lumet.Lumet.metainfo.xml \
+    ./usr/share/icons/hicolor/48x48/apps/io.lumet.Lumet.png \
+    ./usr/share/icons/hicolor/256x256/apps/io.lumet.Lumet.png \
+    ./usr/share/doc/lumet/copyright ./usr/share/doc/lumet/changelog.gz; do
+    grep -qx "$expected" <<<"$files" || { echo "package lacks $expected" >&2; exit 1; }
+done
+lintian --fail-on error "$package"
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$package" "$root"
+desktop-file-validate "$root/usr/share/applications/io.lumet.Lumet.desktop"
+appstreamcli validate --no-net --explain "$root/usr/share/metainfo/io.lumet.Lumet.metainfo.xml"
+version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/lumet" --version)"
+[ "$version" = "Lumet 1.0" ] || { echo "the packaged lumet says: $version" >&2; exit 1; }
+echo "package checked: $package"
