@@ -2,8 +2,6 @@
 
 namespace lumet::resources {
 
-using namespace ui;
-
 const DialogTemplate& AboutTemplate() {
     static const DialogTemplate dialog{
         100,

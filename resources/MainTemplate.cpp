@@ -2,8 +2,6 @@
 
 namespace lumet::resources {
 
-using namespace ui;
-
 // The six-channel page is 490 units wide. The window, the tab control, the
 // port frame and the event log are widened from 413, 408, 408 and 255 units
 // so that the page's right-hand column (读取, 读取EEPROM配置, 保存数据到EEPROM)

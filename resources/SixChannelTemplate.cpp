@@ -5,8 +5,6 @@
 
 namespace lumet::resources {
 
-using namespace ui;
-
 namespace {
 
 using namespace six_channel;

@@ -1,17 +1,16 @@
 #include "resources/Templates.h"
 
 #include "resources/Icons.h"
-#include "ui/Resources.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace lumet::ui {
+namespace lumet::resources {
 
 const DialogTemplate& FindDialogTemplate(int id) {
     for (const DialogTemplate* found :
-         {&resources::AboutTemplate(), &resources::MainTemplate(),
-          &resources::ProductStepTemplate(), &resources::SixChannelTemplate()}) {
+         {&AboutTemplate(), &MainTemplate(),
+          &ProductStepTemplate(), &SixChannelTemplate()}) {
         if (found->id == id) {
             return *found;
         }
@@ -21,15 +20,15 @@ const DialogTemplate& FindDialogTemplate(int id) {
 
 QIcon FindIcon(int id) {
     switch (id) {
-        case resources::kAppIconId:
-            return resources::AppIcon();
-        case resources::kPortOpenIconId:
-            return resources::PortOpenIcon();
-        case resources::kPortClosedIconId:
-            return resources::PortClosedIcon();
+        case kAppIconId:
+            return AppIcon();
+        case kPortOpenIconId:
+            return PortOpenIcon();
+        case kPortClosedIconId:
+            return PortClosedIcon();
         default:
             return {};
     }
 }
 
-}  // namespace lumet::ui
+}  // namespace lumet::resources

@@ -136,7 +136,7 @@ void CLumetDlg::ShowProductStepPage() {
     if (m_pageProductStep.IsCreated()) {
         return;
     }
-    GrowTabAreaTo(ui::TemplateSize(ui::FindDialogTemplate(CPsTwoChCtl::IDD)));
+    GrowTabAreaTo(ui::TemplateSize(resources::FindDialogTemplate(CPsTwoChCtl::IDD)));
     if (m_tabSheet.AddPage(kProductStepTitle, &m_pageProductStep, CPsTwoChCtl::IDD)) {
         m_tabSheet.ActivatePage(m_tabSheet.m_nPageCount - 1);
     }

@@ -10,11 +10,13 @@
 #include <QRadioButton>
 
 #include "ui/ComboBox.h"
-#include "ui/Resources.h"
+#include "resources/Icons.h"
 #include "ui/ScrollBar.h"
 #include "ui/TabControl.h"
 
 namespace lumet::ui {
+
+using namespace resources;
 
 namespace {
 

@@ -18,6 +18,8 @@
 
 namespace lumet::ui {
 
+using namespace resources;
+
 Dialog::Dialog(int templateId, Host& host) : templateId_(templateId), host_(host) {}
 
 Dialog::~Dialog() = default;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DialogTemplate.h"
+#include "resources/DialogTemplate.h"
 #include "ui/DialogUnits.h"
 #include "ui/Host.h"
 
@@ -75,7 +75,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void BuildControls(const DialogTemplate& dialogTemplate);
+    void BuildControls(const resources::DialogTemplate& dialogTemplate);
     void ConnectControl(int id, QWidget* widget);
     void SelectRadio(QAbstractButton* clicked);
 
@@ -87,7 +87,7 @@ private:
     std::map<int, QWidget*> items_;
     // Every control in template order, with the radio group it belongs to.
     struct Placed {
-        const ControlTemplate* control;
+        const resources::ControlTemplate* control;
         QWidget* widget;
         int group;
     };

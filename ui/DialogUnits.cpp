@@ -32,12 +32,12 @@ BaseUnits BaseUnitsOf(const QFont& font) {
     return {(alphabetWidth / 26 + 1) / 2, metrics.height()};
 }
 
-QRect ToPixels(const DialogRect& rect, BaseUnits units) {
+QRect ToPixels(const resources::DialogRect& rect, BaseUnits units) {
     return {MulDiv(rect.x, units.x, 4), MulDiv(rect.y, units.y, 8), MulDiv(rect.width, units.x, 4),
             MulDiv(rect.height, units.y, 8)};
 }
 
-QSize TemplateSize(const DialogTemplate& dialogTemplate) {
+QSize TemplateSize(const resources::DialogTemplate& dialogTemplate) {
     const BaseUnits units =
         BaseUnitsOf(TemplateFont(dialogTemplate.fontFace, dialogTemplate.pointSize));
     return ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, units).size();

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QRect>
 
-#include "ui/DialogTemplate.h"
+#include "resources/DialogTemplate.h"
 
 namespace lumet::ui {
 
@@ -17,8 +17,8 @@ struct BaseUnits {
 // The template's font at the size it has on a 96-dpi display.
 QFont TemplateFont(const std::string& face, int pointSize);
 BaseUnits BaseUnitsOf(const QFont& font);
-QRect ToPixels(const DialogRect& rect, BaseUnits units);
+QRect ToPixels(const resources::DialogRect& rect, BaseUnits units);
 // A window's size in pixels, from its template.
-QSize TemplateSize(const DialogTemplate& dialogTemplate);
+QSize TemplateSize(const resources::DialogTemplate& dialogTemplate);
 
 }  // namespace lumet::ui

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace lumet::ui {
+namespace lumet::resources {
 
 // Control number of statics that are never addressed.
 inline constexpr int kStaticId = -1;
@@ -73,7 +73,7 @@ struct DialogTemplate {
     bool appWindow = false;
 };
 
-// The templates the program is built from; defined with the resources.
+// The templates the program is built from, by number.
 const DialogTemplate& FindDialogTemplate(int id);
 
-}  // namespace lumet::ui
+}  // namespace lumet::resources
