@@ -9,8 +9,7 @@ namespace lumet::resources {
 
 const DialogTemplate& FindDialogTemplate(int id) {
     for (const DialogTemplate* found :
-         {&AboutTemplate(), &MainTemplate(),
-          &ProductStepTemplate(), &SixChannelTemplate()}) {
+         {&AboutTemplate(), &MainTemplate(), &ProductStepTemplate(), &SixChannelTemplate()}) {
         if (found->id == id) {
             return *found;
         }

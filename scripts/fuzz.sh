@@ -7,10 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 scripts/deps.sh clang libclang-rt-14-dev
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMET_FUZZ=ON \
-    -DLUMET_SANITIZE=ON -DLUMET_TESTS=OFF -DLUMET_WERROR=ON >/dev/null
+cmake --preset fuzz >/dev/null
 targets=(reply_locator simulator page_replies)
-cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -5,9 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh dpkg-dev file lintian desktop-file-utils appstream
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DLUMET_TESTS=OFF -DLUMET_WERROR=ON -DLUMET_SANITIZE=OFF >/dev/null
-cmake --build build-package -j"$(nproc)"
+cmake --preset package >/dev/null
+cmake --build --preset package -j"$(nproc)"
 (cd build-package && cpack >/dev/null)
 package="$(ls "$PWD"/build-package/lumet_*.deb)"
 

@@ -16,8 +16,8 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
 fi
 
 scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMET_TESTS=OFF -DLUMET_WERROR=OFF -DLUMET_SANITIZE=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
 
 if [ -z "${LUMET_COM1:-}" ]; then
     link="${XDG_RUNTIME_DIR:-/tmp}/lumet-sim-com1-$$"

@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh xvfb xauth
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMET_TESTS=OFF -DLUMET_WERROR=OFF -DLUMET_SANITIZE=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target lumet-sim lumet-screenshot
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target lumet-sim lumet-screenshot
 
 link="$(mktemp -u /tmp/lumet-shot-XXXXXX)"
 build/sim/lumet-sim --link "$link" --ids 0,2 >/dev/null &

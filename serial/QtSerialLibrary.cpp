@@ -12,7 +12,7 @@ namespace {
 
 // A frame is at most 11 bytes, a few milliseconds at 19200 baud; this only
 // bounds the wait when the driver stops taking bytes (a vanished adapter).
-constexpr int kWriteTimeoutMs = 1000;
+constexpr std::chrono::milliseconds kWriteTimeout{1000};
 
 std::string NotOpen(std::int32_t port) {
     return "port " + std::to_string(port) + " is not open";
@@ -113,8 +113,9 @@ std::int32_t QtSerialLibrary::Write(std::int32_t port, const std::uint8_t* data,
         return 0;
     }
     const qint64 queued = serial->write(reinterpret_cast<const char*>(data), length);
-    const bool sent = queued == length &&
-                      (serial->bytesToWrite() == 0 || serial->waitForBytesWritten(kWriteTimeoutMs));
+    const bool sent =
+        queued == length && (serial->bytesToWrite() == 0 ||
+                             serial->waitForBytesWritten(static_cast<int>(kWriteTimeout.count())));
     if (!sent) {
         // Drop what is left so that a half frame does not go out before the next one.
         serial->clear(QSerialPort::Output);

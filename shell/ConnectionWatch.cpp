@@ -12,7 +12,7 @@ namespace lumet {
 namespace {
 
 constexpr int kTimerId = 0;
-constexpr int kTickMs = 2000;
+constexpr std::chrono::milliseconds kTick{2000};
 constexpr int kTimeoutTick = 5;
 // Not in the window's template: setting its text changes nothing to be seen.
 constexpr int kConnectionLabel = 1002;
@@ -49,12 +49,12 @@ void CLumetDlg::OnTimer(int /*id*/) {
         if (m_comm.ReadReply(buffer)) {
             ActOnAnnouncement(buffer);
         } else {
-            SetTimer(kTimerId, kTickMs);
+            SetTimer(kTimerId, kTick);
             Log("-->正在建立连接...");
         }
     } else {
         watch_.s_bReadPhase = 1;
-        SetTimer(kTimerId, kTickMs);
+        SetTimer(kTimerId, kTick);
         Log("-->正在建立连接...");
     }
     if (++watch_.s_nTicks == kTimeoutTick) {

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ui/ComboBox.h"
 #include "resources/Icons.h"
+#include "ui/ComboBox.h"
 #include "ui/ScrollBar.h"
 #include "ui/TabControl.h"
 

@@ -47,7 +47,7 @@ public:
 
     // Refreshes the members from the controls (true) or shows them (false).
     void UpdateData(bool saveAndValidate = true);
-    void SetTimer(int id, int milliseconds) { host_.SetTimer(*this, id, milliseconds); }
+    void SetTimer(int id, std::chrono::milliseconds period) { host_.SetTimer(*this, id, period); }
     void KillTimer(int id) { host_.KillTimer(*this, id); }
     // Delivers a window message synchronously.
     std::intptr_t SendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "link/Notifier.h"
 
 namespace lumet::ui {
@@ -12,9 +14,9 @@ class Dialog;
 class Host : public Notifier {
 public:
     // Blocks the calling (user-interface) thread.
-    virtual void Sleep(int milliseconds) = 0;
+    virtual void Sleep(std::chrono::milliseconds duration) = 0;
     // Starts timer `id` of the dialog; setting a running timer again restarts its period.
-    virtual void SetTimer(Dialog& dialog, int id, int milliseconds) = 0;
+    virtual void SetTimer(Dialog& dialog, int id, std::chrono::milliseconds period) = 0;
     virtual void KillTimer(Dialog& dialog, int id) = 0;
 };
 

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 #include <iostream>
+#include <thread>
 
 #include "ui/Dialog.h"
 
@@ -38,15 +38,15 @@ void QtHost::ShowMessage(const OperatorMessage& message) {
 // The wait blocks the window, as the controller exchanges are timed from the
 // write. The busy cursor stays until control is back in the event loop, so a
 // handler that waits several times shows it throughout.
-void QtHost::Sleep(int milliseconds) {
+void QtHost::Sleep(std::chrono::milliseconds duration) {
     if (QApplication::overrideCursor() == nullptr) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
     }
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    std::this_thread::sleep_for(duration);
 }
 
-void QtHost::SetTimer(Dialog& dialog, int id, int milliseconds) {
+void QtHost::SetTimer(Dialog& dialog, int id, std::chrono::milliseconds period) {
     auto* timer = dialog.findChild<QTimer*>(TimerName(id), Qt::FindDirectChildrenOnly);
     if (timer == nullptr) {
         timer = new QTimer(&dialog);
@@ -54,7 +54,7 @@ void QtHost::SetTimer(Dialog& dialog, int id, int milliseconds) {
         QObject::connect(timer, &QTimer::timeout, &dialog,
                          [&dialog, id] { dialog.DispatchTimer(id); });
     }
-    timer->start(milliseconds);
+    timer->start(period);
 }
 
 void QtHost::KillTimer(Dialog& dialog, int id) {

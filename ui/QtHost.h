@@ -9,8 +9,8 @@ namespace lumet::ui {
 class QtHost final : public Host {
 public:
     void ShowMessage(const OperatorMessage& message) override;
-    void Sleep(int milliseconds) override;
-    void SetTimer(Dialog& dialog, int id, int milliseconds) override;
+    void Sleep(std::chrono::milliseconds duration) override;
+    void SetTimer(Dialog& dialog, int id, std::chrono::milliseconds period) override;
     void KillTimer(Dialog& dialog, int id) override;
 };
 

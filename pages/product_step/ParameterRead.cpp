@@ -10,7 +10,7 @@ namespace lumet {
 
 namespace {
 
-constexpr int kReplyWaitMs = 1500;
+constexpr std::chrono::milliseconds kReplyWait{1500};
 // 'Q', logo lamp, fan, one byte not read, the product of each channel, then
 // four bytes per step (brightness high/low, time high/low), channel by
 // channel, product by product, step by step.
@@ -30,7 +30,7 @@ void CPsTwoChCtl::ReadParameters() {
     std::array<std::uint8_t, 1024> buffer{};
     buffer.fill('0');
     SendFrame(ParameterReadFrame(0));
-    GetHost().Sleep(kReplyWaitMs);
+    GetHost().Sleep(kReplyWait);
     m_pComm->ReadReply(buffer);
     if (!IsParameterBlock(buffer)) {
         return;

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kDeviceIds = 4;
 constexpr int kProbeAttempts = 3;
-constexpr int kProbeWaitMs = 300;
-constexpr int kParameterWaitMs = 100;
+constexpr std::chrono::milliseconds kProbeWait{300};
+constexpr std::chrono::milliseconds kParameterWait{100};
 constexpr int kAssignAttempts = 10;
-constexpr int kAssignWaitMs = 100;
+constexpr std::chrono::milliseconds kAssignWait{100};
 
 // Six bytes per channel after 'Q', logo lamp and fan.
 constexpr std::size_t kFirstChannel = 3;
@@ -48,7 +48,7 @@ void CFourChDigCtl::DetectDevices() {
         // With the port closed the operator is told, and the attempts run all the same.
         m_pComm->Send(ProbeFrame(static_cast<std::uint8_t>(deviceId)));
         for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-            GetHost().Sleep(kProbeWaitMs);
+            GetHost().Sleep(kProbeWait);
             std::fill_n(buffer.begin(), 3, '0');
             m_pComm->ReadReply(buffer);
             if (IsAcknowledgement(buffer)) {
@@ -84,7 +84,7 @@ void CFourChDigCtl::ReadParameters(int deviceId) {
     std::array<std::uint8_t, 64> buffer{};
     buffer.fill('0');
     m_pComm->Send(ParameterReadFrame(static_cast<std::uint8_t>(deviceId)));
-    GetHost().Sleep(kParameterWaitMs);
+    GetHost().Sleep(kParameterWait);
     m_pComm->ReadReply(buffer);
     if (!IsParameterBlock(buffer)) {
         return;
@@ -126,7 +126,7 @@ void CFourChDigCtl::AssignDeviceId() {
     m_pComm->Send(IdAssignmentFrame(static_cast<std::uint8_t>(target)));
     std::array<std::uint8_t, 100> buffer{};
     for (int attempt = 0; attempt < kAssignAttempts; ++attempt) {
-        GetHost().Sleep(kAssignWaitMs);
+        GetHost().Sleep(kAssignWait);
         m_pComm->ReadReply(buffer);
         if (IsAcknowledgement(buffer)) {
             GetHost().ShowMessage({captions::kAssignSucceeded, MessageIcon::None});

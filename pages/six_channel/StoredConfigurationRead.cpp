@@ -10,7 +10,7 @@ namespace lumet {
 namespace {
 
 constexpr int kTimerId = 1;
-constexpr int kTickMs = 1000;
+constexpr std::chrono::milliseconds kTick{1000};
 constexpr int kTickLimit = 10;
 // The stored-configuration reply has the modes of channels 0 to 3 at payload bytes 2, 4, 6, 8.
 constexpr int kStoredChannels = 4;
@@ -18,12 +18,12 @@ constexpr int kStoredChannels = 4;
 }  // namespace
 
 void CFourChDigCtl::StartStoredConfigurationRead() {
-    SetTimer(kTimerId, kTickMs);
+    SetTimer(kTimerId, kTick);
 }
 
 void CFourChDigCtl::OnTimer(int /*id*/) {
     if (readState_.toggle == 0) {
-        SetTimer(kTimerId, kTickMs);
+        SetTimer(kTimerId, kTick);
         readState_.toggle = 1;
     } else {
         readState_.toggle = 0;

@@ -42,7 +42,8 @@ TEST_F(StoredConfigurationTest, AReplyAtTheFirstReadSetsTheFirstFourModes) {
     page.m_nMode[4] = 1;
     page.UpdateData(false);
     Click(kRead);
-    EXPECT_EQ(host.timerCalls, (std::vector<RecordingHost::TimerCall>{{true, &page, 1, 1000}}));
+    EXPECT_EQ(host.timerCalls,
+              (std::vector<RecordingHost::TimerCall>{{true, &page, 1, std::chrono::seconds(1)}}));
     ASSERT_TRUE(Tick());
     EXPECT_EQ(readState.toggle, 1);
     EXPECT_TRUE(serial.calls.empty()) << "the arming tick does not read";

@@ -49,7 +49,8 @@ TEST_F(ConnectionWatchTest, TheFirstTickArmsTheTimer) {
     Tick();
     EXPECT_EQ(Log(), std::vector<std::string>{kTrying});
     EXPECT_TRUE(host.IsRunning(window, kTimer));
-    EXPECT_EQ(host.timerCalls.back(), (RecordingHost::TimerCall{true, &window, 0, 2000}));
+    EXPECT_EQ(host.timerCalls.back(),
+              (RecordingHost::TimerCall{true, &window, 0, std::chrono::seconds(2)}));
     EXPECT_EQ(watch.s_bReadPhase, 1);
     EXPECT_EQ(watch.s_nTicks, 1);
     EXPECT_TRUE(serial.calls.empty()) << "the arming tick reads nothing";

@@ -20,7 +20,7 @@ public:
         bool set;  // false: killed
         ui::Dialog* dialog;
         int id;
-        int milliseconds;
+        std::chrono::milliseconds period;
         bool operator==(const TimerCall&) const = default;
     };
 
@@ -28,20 +28,20 @@ public:
 
     void ShowMessage(const OperatorMessage& message) override { messages.push_back(message); }
 
-    void Sleep(int milliseconds) override {
-        sleeps.push_back(milliseconds);
+    void Sleep(std::chrono::milliseconds duration) override {
+        sleeps.push_back(static_cast<int>(duration.count()));
         if (sleepForReal_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            std::this_thread::sleep_for(duration);
         }
     }
 
-    void SetTimer(ui::Dialog& dialog, int id, int milliseconds) override {
-        timerCalls.push_back({true, &dialog, id, milliseconds});
+    void SetTimer(ui::Dialog& dialog, int id, std::chrono::milliseconds period) override {
+        timerCalls.push_back({true, &dialog, id, period});
         running.insert({&dialog, id});
     }
 
     void KillTimer(ui::Dialog& dialog, int id) override {
-        timerCalls.push_back({false, &dialog, id, 0});
+        timerCalls.push_back({false, &dialog, id, {}});
         running.erase({&dialog, id});
     }
 
@@ -57,7 +57,7 @@ public:
     }
 
     std::vector<OperatorMessage> messages;
-    std::vector<int> sleeps;
+    std::vector<int> sleeps;  // in milliseconds
     std::vector<TimerCall> timerCalls;
     std::set<std::pair<ui::Dialog*, int>> running;
 
