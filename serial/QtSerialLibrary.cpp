@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "serial/OpenFailure.h"
 #include "serial/PortPath.h"
 
 namespace lumet {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "link/Frames.h"
 #include "link/MyComm.h"
@@ -91,12 +92,19 @@ TEST_F(LinkOnSimulator, PortReopensAfterClose) {
     EXPECT_TRUE(Answers(0));
 }
 
-TEST_F(LinkOnSimulator, ASecondOpenOfTheSameDeviceFailsWithAReason) {
+// One program per port: a second open is refused, and told who holds the port.
+TEST_F(LinkOnSimulator, ASecondOpenOfTheSameDeviceSaysWhoHoldsIt) {
     ::setenv("LUMET_COM8", simulator.LinkPath().c_str(), 1);
-    CMyComm second(serial, notifier);
+    QtSerialLibrary other;
+    CMyComm second(other, notifier);
     EXPECT_EQ(second.OpenPort(8), 0);
     EXPECT_EQ(notifier.messages.back().text, "串口8打开失败!");
-    EXPECT_NE(notifier.messages.back().detail.find("busy"), std::string::npos)
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    EXPECT_NE(notifier.messages.back().detail.find(": busy, held by " + name + " (PID " +
+                                                   std::to_string(::getpid()) + ")"),
+              std::string::npos)
         << notifier.messages.back().detail;
     ::unsetenv("LUMET_COM8");
 }

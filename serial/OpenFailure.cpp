@@ -1,0 +1,254 @@
+#include "serial/OpenFailure.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSerialPortInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "serial/PortPath.h"
+
+namespace lumet {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where serial programs put their LCK..NAME files; Qt takes the first it can write.
+const std::vector<std::string> kLockDirectories = {
+    "/var/lock",        "/run/lock",       "/etc/locks",
+    "/var/spool/locks", "/var/spool/uucp", fs::temp_directory_path().string()};
+
+// Services known to open USB-serial adapters as soon as they appear.
+const char* const kGrabbers[] = {"ModemManager", "brltty"};
+
+std::string ProcessName(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+std::string ModeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+std::string ExistingDevices() {
+    std::string list;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        list += (list.empty() ? "" : ", ") + info.systemLocation().toStdString();
+        if (!info.description().isEmpty()) {
+            list += " (" + info.description().toStdString() + ")";
+        }
+    }
+    return list.empty() ? "no serial device is connected" : "the serial devices are " + list;
+}
+
+std::string NameOfGroup(gid_t gid) {
+    const group* entry = ::getgrgid(gid);
+    return entry != nullptr ? entry->gr_name : std::to_string(gid);
+}
+
+std::string NameOfUser(uid_t uid) {
+    const passwd* entry = ::getpwuid(uid);
+    return entry != nullptr ? entry->pw_name : std::to_string(uid);
+}
+
+UserGroups GroupsOfThisUser(gid_t deviceGroup) {
+    UserGroups user;
+    const passwd* entry = ::getpwuid(::geteuid());
+    user.user = entry != nullptr ? entry->pw_name : std::to_string(::geteuid());
+    std::vector<gid_t> now(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    now.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(now.size()), now.data()), 0)));
+    now.push_back(::getegid());
+    user.inGroupNow = std::find(now.begin(), now.end(), deviceGroup) != now.end();
+    if (entry != nullptr) {
+        int count = 64;
+        std::vector<gid_t> onFile(static_cast<std::size_t>(count));
+        if (::getgrouplist(entry->pw_name, entry->pw_gid, onFile.data(), &count) < 0) {
+            onFile.resize(static_cast<std::size_t>(count));
+            ::getgrouplist(entry->pw_name, entry->pw_gid, onFile.data(), &count);
+        }
+        onFile.resize(static_cast<std::size_t>(count));
+        user.inGroupOnFile = std::find(onFile.begin(), onFile.end(), deviceGroup) != onFile.end();
+    }
+    return user;
+}
+
+// The lock file's first line is the holder's PID (Qt, minicom and uucp alike).
+std::optional<pid_t> LockOwner(const fs::path& lockFile) {
+    std::ifstream file(lockFile);
+    std::string line;
+    if (!std::getline(file, line)) {
+        return std::nullopt;
+    }
+    try {
+        const long pid = std::stol(line);
+        return pid > 0 && fs::exists("/proc/" + std::to_string(pid)) ? std::optional<pid_t>(pid)
+                                                                     : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// LCK..ttyUSB0 for /dev/ttyUSB0; other paths with their slashes as underscores, as Qt names them.
+std::string LockName(const std::string& path) {
+    std::string name = path.starts_with("/dev/") ? path.substr(5) : path;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return "LCK.." + name;
+}
+
+std::optional<pid_t> ProcessWithOpen(const fs::path& device) {
+    std::error_code error;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::error_code unreadable;
+        for (const fs::directory_entry& fd :
+             fs::directory_iterator(process.path() / "fd", unreadable)) {
+            std::error_code gone;
+            if (fs::read_symlink(fd.path(), gone) == device) {
+                return static_cast<pid_t>(std::stol(pid));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> RunningGrabbers() {
+    std::vector<std::string> running;
+    std::error_code error;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string name = ProcessName(static_cast<pid_t>(std::stol(pid)));
+        for (const char* grabber : kGrabbers) {
+            if (name == grabber &&
+                std::find(running.begin(), running.end(), name) == running.end()) {
+                running.push_back(name);
+            }
+        }
+    }
+    return running;
+}
+
+std::string GrabberHint(const std::string& name) {
+    if (name == "ModemManager") {
+        return "ModemManager opens USB-serial adapters to look for modems: stop it "
+               "(sudo systemctl stop ModemManager) or tell it to leave the adapter alone with a "
+               "udev rule setting ID_MM_DEVICE_IGNORE=1";
+    }
+    return "brltty takes USB-serial adapters for Braille displays: remove it (sudo apt remove "
+           "brltty) unless a Braille display is in use";
+}
+
+}  // namespace
+
+std::string DescribePermission(const std::string& path, const DeviceAccess& device,
+                               const UserGroups& user) {
+    std::string text = path + ": permission denied; it belongs to " + device.owner + ":" +
+                       device.group + " with mode " + ModeText(device.mode);
+    const bool groupMayOpen = (device.mode & S_IRGRP) != 0 && (device.mode & S_IWGRP) != 0;
+    if (!groupMayOpen) {
+        return text + ", so only " + device.owner +
+               " can open it and no group gives access: ask an administrator to change its "
+               "rights (a udev rule)";
+    }
+    if (user.inGroupNow) {
+        return text + "; you are in " + device.group +
+               ", so something else (an access-control list, a security module) refuses it";
+    }
+    if (user.inGroupOnFile) {
+        return text + "; " + user.user + " was added to " + device.group +
+               " after this session started: log out and in again";
+    }
+    return text + "; " + user.user + " is not in " + device.group + ": sudo usermod -aG " +
+           device.group + " " + user.user + ", then log out and in again";
+}
+
+std::optional<Holder> FindHolder(const std::string& path,
+                                 const std::vector<std::string>& lockDirectories) {
+    std::error_code error;
+    const fs::path device = fs::canonical(path, error);
+    for (const std::string& directory : lockDirectories) {
+        for (const std::string& name : {LockName(path), LockName(device.string())}) {
+            if (const std::optional<pid_t> pid = LockOwner(fs::path(directory) / name)) {
+                return Holder{*pid, ProcessName(*pid)};
+            }
+        }
+    }
+    if (const std::optional<pid_t> pid = ProcessWithOpen(error ? fs::path(path) : device)) {
+        return Holder{*pid, ProcessName(*pid)};
+    }
+    return std::nullopt;
+}
+
+std::string DescribeBusy(const std::string& path, const std::optional<Holder>& holder,
+                         const std::vector<std::string>& runningGrabbers) {
+    if (holder) {
+        std::string text =
+            path + ": busy, held by " + holder->name + " (PID " + std::to_string(holder->pid) + ")";
+        const bool grabber = std::find(std::begin(kGrabbers), std::end(kGrabbers), holder->name) !=
+                             std::end(kGrabbers);
+        return grabber ? text + "; " + GrabberHint(holder->name) : text;
+    }
+    std::string text = path + ": busy, another program has it open";
+    for (const std::string& name : runningGrabbers) {
+        text += "; " + name + " is running: " + GrabberHint(name);
+    }
+    return text;
+}
+
+std::string DescribeOpenFailure(std::int32_t port, const std::string& path,
+                                const std::string& qtError) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return path + ": no such device (" + ExistingDevices() + "); plug in the adapter or set " +
+               PortEnvironmentVariable(port) + " to its path";
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return path + ": a folder, not a serial device";
+    }
+    if (!S_ISCHR(status.st_mode)) {
+        return path + ": a file, not a serial device";
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM) {
+            return DescribePermission(
+                path, {NameOfUser(status.st_uid), NameOfGroup(status.st_gid), status.st_mode},
+                GroupsOfThisUser(status.st_gid));
+        }
+        if (error == EBUSY) {
+            return DescribeBusy(path, FindHolder(path, kLockDirectories), RunningGrabbers());
+        }
+        return path + ": " + std::strerror(error);
+    }
+    const bool terminal = ::isatty(fd) != 0;
+    ::close(fd);
+    if (!terminal) {
+        return path + ": a device, but not a serial device";
+    }
+    // The device itself opens: a lock of another serial program is in the way.
+    if (const std::optional<Holder> holder = FindHolder(path, kLockDirectories)) {
+        return DescribeBusy(path, holder, {});
+    }
+    return path + ": cannot be opened (" + qtError + ")";
+}
+
+}  // namespace lumet

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/types.h>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumet {
+
+// Why a serial device could not be opened, measured from the system, in words
+// an operator can act on: no such device (and which ones there are), not a
+// serial device, no permission (and which group would give it), or busy (and
+// who holds it). `qtError` is the serial layer's own account, kept for the
+// cases none of these explain.
+std::string DescribeOpenFailure(std::int32_t port, const std::string& path,
+                                const std::string& qtError);
+
+// What decides the advice on a permission failure.
+struct DeviceAccess {
+    std::string owner;
+    std::string group;
+    mode_t mode = 0;
+};
+struct UserGroups {
+    std::string user;
+    bool inGroupNow = false;     // this process has the device's group
+    bool inGroupOnFile = false;  // the group database lists the user in it
+};
+std::string DescribePermission(const std::string& path, const DeviceAccess& device,
+                               const UserGroups& user);
+
+// Who holds a device: from the lock file that serial programs (Qt's among
+// them) leave in the shared lock directory, else from the open descriptors
+// in /proc. `lockDirectories` is where to look for LCK..NAME files.
+struct Holder {
+    pid_t pid = 0;
+    std::string name;
+};
+std::optional<Holder> FindHolder(const std::string& path,
+                                 const std::vector<std::string>& lockDirectories);
+std::string DescribeBusy(const std::string& path, const std::optional<Holder>& holder,
+                         const std::vector<std::string>& runningGrabbers);
+
+}  // namespace lumet

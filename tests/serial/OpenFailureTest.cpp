@@ -1,0 +1,197 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "serial/OpenFailure.h"
+
+namespace lumet {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Says(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string OwnName() {
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// A pseudo-terminal: a serial device that the test owns.
+class PseudoTerminal {
+public:
+    PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        ::grantpt(master_);
+        ::unlockpt(master_);
+        path_ = ::ptsname(master_);
+    }
+    ~PseudoTerminal() { ::close(master_); }
+    const std::string& Path() const { return path_; }
+
+private:
+    int master_;
+    std::string path_;
+};
+
+class OpenFailure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumet-open-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(OpenFailure, SaysWhatIsAtThePathWhenItIsNoSerialDevice) {
+    std::ofstream(folder / "file") << "x";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {(folder / "ttyUSB4").string(), "ttyUSB4: no such device ("},
+        {folder.string(), ": a folder, not a serial device"},
+        {(folder / "file").string(), "file: a file, not a serial device"},
+        {"/dev/null", "/dev/null: a device, but not a serial device"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = DescribeOpenFailure(4, c.path, "Qt's words");
+        EXPECT_TRUE(Says(text, c.reason)) << text;
+        EXPECT_FALSE(Says(text, "busy")) << text;
+    }
+    EXPECT_TRUE(Says(DescribeOpenFailure(4, cases[0].path, ""), "set LUMET_COM4 to its path"));
+}
+
+TEST(Permission, AdviceFollowsTheDevicesGroupAndTheUsersMembership) {
+    const struct {
+        const char* name;
+        DeviceAccess device;
+        UserGroups user;
+        const char* advice;
+    } cases[] = {
+        {"no group may open",
+         {"root", "root", 0600},
+         {"ann", false, false},
+         "only root can open it and no group gives access"},
+        {"not a member",
+         {"root", "dialout", 0660},
+         {"ann", false, false},
+         "ann is not in dialout: sudo usermod -aG dialout ann, then log out and in again"},
+        {"another group",
+         {"root", "uucp", 0660},
+         {"ann", false, false},
+         "sudo usermod -aG uucp ann"},
+        {"added since login",
+         {"root", "dialout", 0660},
+         {"ann", false, true},
+         "ann was added to dialout after this session started: log out and in again"},
+        {"member already", {"root", "dialout", 0660}, {"ann", true, true}, "you are in dialout"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = DescribePermission("/dev/ttyUSB0", c.device, c.user);
+        EXPECT_TRUE(Says(text, "/dev/ttyUSB0: permission denied; it belongs to " + c.device.owner +
+                                   ":" + c.device.group))
+            << c.name << ": " << text;
+        EXPECT_TRUE(Says(text, c.advice)) << c.name << ": " << text;
+        EXPECT_EQ(Says(text, "usermod"), std::string(c.advice).find("usermod") != std::string::npos)
+            << c.name;
+    }
+}
+
+// Measured for real: a device of group dialout, mode 0660, and a process of the
+// unprivileged user nobody (in no group of its own choosing).
+TEST(Permission, IsMeasuredForAnUnprivilegedUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a device that another user may not open needs root";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* dialout = ::getgrnam("dialout");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_NE(dialout, nullptr);
+    PseudoTerminal device;
+    ASSERT_EQ(::chown(device.Path().c_str(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(::chmod(device.Path().c_str(), 0660), 0);
+
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+            ::_exit(2);
+        }
+        const std::string text = DescribeOpenFailure(0, device.Path(), "");
+        ::_exit(::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size())
+                    ? 0
+                    : 3);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Says(text, device.Path() + ": permission denied; it belongs to root:dialout "
+                                           "with mode 0660"))
+        << text;
+    EXPECT_TRUE(Says(text, "nobody is not in dialout: sudo usermod -aG dialout nobody")) << text;
+}
+
+TEST_F(OpenFailure, TheHolderIsFoundByItsLockFileOrItsDescriptor) {
+    PseudoTerminal device;
+    EXPECT_FALSE(FindHolder(device.Path(), {folder.string()})) << "nobody has it open";
+
+    const int fd = ::open(device.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto holder = FindHolder(device.Path(), {folder.string()});
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->pid, ::getpid());
+    EXPECT_EQ(holder->name, OwnName());
+    ::close(fd);
+
+    // A lock file names its holder by PID on its first line (LCK..pts_3 for /dev/pts/3); one
+    // whose process is gone is stale.
+    std::string name = device.Path().substr(5);
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::ofstream(folder / ("LCK.." + name)) << "  " << ::getpid() << "\nlumet\nhost\n";
+    holder = FindHolder(device.Path(), {folder.string()});
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->pid, ::getpid());
+    std::ofstream(folder / ("LCK.." + name)) << "999999999\n";
+    EXPECT_FALSE(FindHolder(device.Path(), {folder.string()}));
+}
+
+TEST(Busy, NamesTheHolderAndTheServicesKnownToGrabAdapters) {
+    const std::string path = "/dev/ttyUSB0";
+    EXPECT_EQ(DescribeBusy(path, Holder{42, "lumet"}, {}),
+              "/dev/ttyUSB0: busy, held by lumet (PID 42)");
+    const std::string modem = DescribeBusy(path, Holder{7, "ModemManager"}, {});
+    EXPECT_TRUE(Says(modem, "held by ModemManager (PID 7); ModemManager opens USB-serial"))
+        << modem;
+    EXPECT_TRUE(Says(modem, "ID_MM_DEVICE_IGNORE")) << modem;
+    const std::string unknown = DescribeBusy(path, std::nullopt, {"brltty"});
+    EXPECT_TRUE(Says(unknown, "busy, another program has it open; brltty is running")) << unknown;
+    EXPECT_TRUE(Says(unknown, "sudo apt remove brltty")) << unknown;
+}
+
+}  // namespace
+}  // namespace lumet
