@@ -43,6 +43,17 @@ public:
     // event loop, never from inside one of the operations above.
     using LossHandler = std::function<void(std::int32_t port)>;
     virtual void SetLossHandler(LossHandler handler) = 0;
+
+    // What stands behind a port number, for the port list.
+    struct PortDescription {
+        bool remembered = false;  // a device has this number
+        bool present = false;     // and it is plugged in
+        std::string device;       // its path, or its identity while it is away
+        std::string description;  // what it is ("FT232R USB UART (A10K3XQZ)")
+    };
+    virtual PortDescription Describe(std::int32_t port) = 0;
+    // Told, from the event loop, after a device was plugged in or pulled out.
+    virtual void SetPortsChangedHandler(std::function<void()> handler) = 0;
 };
 
 }  // namespace lumet

@@ -213,6 +213,25 @@ std::string DescribeBusy(const std::string& path, const std::optional<Holder>& h
     return text;
 }
 
+std::string DescribeMissingPort(std::int32_t port, const std::optional<std::string>& remembered,
+                                const std::map<int, PortRegistry::Device>& present) {
+    std::string text = "Com" + std::to_string(port) + ": ";
+    text += remembered ? "its device, " + *remembered + ", is not plugged in"
+                       : "no device has this number";
+    if (present.empty()) {
+        return text +
+               "; no serial device is connected: plug in the adapter (the first one "
+               "becomes Com1)";
+    }
+    text += "; the devices there are";
+    for (const auto& [number, device] : present) {
+        text += " Com" + std::to_string(number) + " " + device.path +
+                (device.description.empty() ? "" : " (" + device.description + ")") + ",";
+    }
+    text.back() = ';';
+    return text + " set " + PortEnvironmentVariable(port) + " to map a device by hand";
+}
+
 std::string DescribeOpenFailure(std::int32_t port, const std::string& path,
                                 const std::string& qtError) {
     struct stat status {};

@@ -2,9 +2,12 @@
 
 #include <sys/types.h>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "serial/PortRegistry.h"
 
 namespace lumet {
 
@@ -15,6 +18,11 @@ namespace lumet {
 // cases none of these explain.
 std::string DescribeOpenFailure(std::int32_t port, const std::string& path,
                                 const std::string& qtError);
+
+// A port number with no device behind it now: its device is away, or no
+// device has the number; with the devices there and their numbers.
+std::string DescribeMissingPort(std::int32_t port, const std::optional<std::string>& remembered,
+                                const std::map<int, PortRegistry::Device>& present);
 
 // What decides the advice on a permission failure.
 struct DeviceAccess {

@@ -8,12 +8,12 @@ std::string PortEnvironmentVariable(std::int32_t port) {
     return "LUMET_COM" + std::to_string(port);
 }
 
-std::string PortDevicePath(std::int32_t port) {
+std::optional<std::string> PortOverride(std::int32_t port) {
     const char* mapped = std::getenv(PortEnvironmentVariable(port).c_str());
     if (mapped != nullptr && *mapped != '\0') {
         return mapped;
     }
-    return "/dev/ttyUSB" + std::to_string(port);
+    return std::nullopt;
 }
 
 }  // namespace lumet

@@ -28,7 +28,7 @@ bool HasHungUp(QSerialPort& serial) {
 
 }  // namespace
 
-QtSerialLibrary::QtSerialLibrary() = default;
+QtSerialLibrary::QtSerialLibrary(PortRegistry::Sources sources) : registry_(std::move(sources)) {}
 QtSerialLibrary::~QtSerialLibrary() = default;
 
 QSerialPort* QtSerialLibrary::Find(std::int32_t port) {
@@ -45,7 +45,12 @@ std::int32_t QtSerialLibrary::Open(std::int32_t port) {
     if (port < 0) {
         return Fail("no port is chosen in the port list");
     }
-    const std::string path = PortDevicePath(port);
+    const std::optional<std::string> device = DevicePath(port);
+    if (!device) {
+        return Fail(
+            DescribeMissingPort(port, registry_.Remembered(port), registry_.PresentDevices()));
+    }
+    const std::string& path = *device;
     if (Find(port) != nullptr) {
         return Fail(path + ": already open");
     }
@@ -80,6 +85,31 @@ void QtSerialLibrary::Lose(std::int32_t port, QSerialPort* serial) {
     if (lossHandler_) {
         lossHandler_(port);
     }
+}
+
+std::optional<std::string> QtSerialLibrary::DevicePath(std::int32_t port) {
+    if (std::optional<std::string> mapped = PortOverride(port)) {
+        return mapped;
+    }
+    // A device plugged in a moment ago counts, whether or not its notification has come.
+    registry_.Refresh();
+    const std::optional<PortRegistry::Device> device = registry_.Present(port);
+    return device ? std::optional<std::string>(device->path) : std::nullopt;
+}
+
+SerialLibrary::PortDescription QtSerialLibrary::Describe(std::int32_t port) {
+    if (const std::optional<std::string> mapped = PortOverride(port)) {
+        return {true, true, *mapped, *mapped};
+    }
+    if (const std::optional<PortRegistry::Device> device = registry_.Present(port)) {
+        return {true, true, device->path, device->description};
+    }
+    const std::optional<std::string> identity = registry_.Remembered(port);
+    return {identity.has_value(), false, identity.value_or(""), ""};
+}
+
+void QtSerialLibrary::SetPortsChangedHandler(std::function<void()> handler) {
+    registry_.Watch(std::move(handler));
 }
 
 void QtSerialLibrary::SetLossHandler(LossHandler handler) {

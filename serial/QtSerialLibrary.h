@@ -6,6 +6,7 @@
 #include <set>
 
 #include "link/SerialLibrary.h"
+#include "serial/PortRegistry.h"
 
 namespace lumet {
 
@@ -14,7 +15,7 @@ namespace lumet {
 // the driver already holds. Needs a QCoreApplication.
 class QtSerialLibrary final : public SerialLibrary {
 public:
-    QtSerialLibrary();
+    explicit QtSerialLibrary(PortRegistry::Sources sources = {});
     ~QtSerialLibrary() override;
 
     std::int32_t Open(std::int32_t port) override;
@@ -26,6 +27,10 @@ public:
     std::int32_t Close(std::int32_t port) override;
     std::string LastError() const override;
     void SetLossHandler(LossHandler handler) override;
+    PortDescription Describe(std::int32_t port) override;
+    void SetPortsChangedHandler(std::function<void()> handler) override;
+    // The device that port N opens now, if any.
+    std::optional<std::string> DevicePath(std::int32_t port);
 
 private:
     QSerialPort* Find(std::int32_t port);
@@ -38,6 +43,7 @@ private:
     // Ports whose device has gone, until the caller closes them.
     std::set<const QSerialPort*> losing_;
     LossHandler lossHandler_;
+    PortRegistry registry_;
 };
 
 }  // namespace lumet

@@ -1,5 +1,7 @@
 #include "shell/LumetDlg.h"
 
+#include <QColor>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +28,8 @@ constexpr int kMinTabWidth = 150;
 const char* const kOpenCaption = "打开串口";
 const char* const kCloseCaption = "关闭串口";
 const char* const kSixChannelTitle = "6通道点光控制器";
+// After the number of a port whose device is not plugged in.
+const char* const kAbsentDevice = "(未连接)";
 // The tab of the four-channel product/step controller, and its entry on the window's menu.
 const char* const kProductStepTitle = "产品/步进控制器";
 
@@ -46,6 +50,7 @@ CLumetDlg::CLumetDlg(SerialLibrary& serial, ui::Host& host, ConnectionWatchState
 
 CLumetDlg::~CLumetDlg() {
     serial_.SetLossHandler({});
+    serial_.SetPortsChangedHandler({});
 }
 
 void CLumetDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -64,6 +69,8 @@ bool CLumetDlg::OnInitDialog() {
         m_comboPort.InsertString(port, "Com" + std::to_string(port));
     }
     m_comboPort.SetCurSel(kDefaultPort);
+    ShowPortDevices();
+    serial_.SetPortsChangedHandler([this] { OnPortsChanged(); });
 
     m_tabSheet.AppendPage(kSixChannelTitle, &m_pageSixChannel, CFourChDigCtl::IDD);
     m_tabSheet.Widget()->SetMinTabWidth(kMinTabWidth);
@@ -106,8 +113,35 @@ void CLumetDlg::OnPortLost(std::int32_t port) {
     }
 }
 
+void CLumetDlg::OnPortsChanged() {
+    if (!m_comm.m_bOpen) {
+        ShowPortDevices();
+    }
+}
+
+void CLumetDlg::ShowPortDevices() {
+    auto* ports = m_comboPort.Widget();
+    const int selected = ports->currentIndex();
+    for (int port = 0; port < kPorts && port < ports->count(); ++port) {
+        const SerialLibrary::PortDescription device = serial_.Describe(port);
+        QString text = QStringLiteral("Com%1").arg(port);
+        if (device.present) {
+            text += QStringLiteral("  ") + QString::fromStdString(device.description);
+        } else if (device.remembered) {
+            text += QStringLiteral("  ") + QString::fromUtf8(kAbsentDevice);
+        }
+        ports->setItemText(port, text);
+        ports->setItemData(port, QString::fromStdString(device.device), Qt::ToolTipRole);
+        ports->setItemData(
+            port, device.remembered && !device.present ? QVariant(QColor(Qt::gray)) : QVariant(),
+            Qt::ForegroundRole);
+    }
+    ports->setCurrentIndex(selected);
+}
+
 void CLumetDlg::ClosePort(const char* logLine) {
     m_comm.ClosePort();
+    ShowPortDevices();
     m_comboPort.EnableWindow(true);
     Log(logLine);
     SetDlgItemText(kOpenButton, kOpenCaption);

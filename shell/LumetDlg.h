@@ -55,6 +55,8 @@ public:
     // Adds the product/step page as the next tab and shows it; once only.
     void ShowProductStepPage();
     void OnSysCommand(unsigned id);
+    // A device was plugged in or pulled out.
+    void OnPortsChanged();
     // The open port's device went away (its adapter was pulled out): the
     // port is closed as by the button, and the log says it was lost.
     void OnPortLost(std::int32_t port);
@@ -74,6 +76,8 @@ protected:
 private:
     void ShowStatusIcon(const QIcon& icon);
     void ClosePort(const char* logLine);
+    // Each port-list entry says what stands behind its number; kept while the port is open.
+    void ShowPortDevices();
     void GrowTabAreaTo(QSize pageSize);
     void Log(const std::string& line) { m_listLog.InsertString(0, line); }
     void ActOnAnnouncement(std::span<const std::uint8_t> payload);

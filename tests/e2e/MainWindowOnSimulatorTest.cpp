@@ -167,6 +167,42 @@ TEST_F(OperatorSession, TheStoredConfigurationReadTimesOutOnASilentLine) {
     EXPECT_EQ(Page().m_comboMode[0].GetCurSel(), -1);
 }
 
+// A pseudo-terminal stands in for a USB adapter: udev's by-id link in a folder of the
+// test's own. Seen for the first time it becomes Com1, the port preselected, and it is
+// Com1 again after a restart of the program; pulled out, the list marks it.
+TEST(StableComNumbers, TheFirstAdapterIsComOneAndStaysSo) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("lumet-by-id-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "by-id");
+    const PortSources sources{(folder / "by-id").string(), false, (folder / "lumet.conf").string()};
+    SimulatorProcess adapter{{"--ids", "0,2"}};
+    const auto link = folder / "by-id" / "usb-Lumet_Test_Adapter_0001-if00-port0";
+    std::filesystem::create_symlink(adapter.LinkPath(), link);
+    ::unsetenv("LUMET_COM1");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "after a restart");
+        QtSerialLibrary serial(sources);
+        RecordingHost host(true);
+        ConnectionWatchState watch;
+        CLumetDlg window(serial, host, watch);
+        window.Create(CLumetDlg::IDD, nullptr);
+        EXPECT_EQ(window.m_comboPort.GetLBText(1), "Com1  usb-Lumet_Test_Adapter_0001-if00-port0");
+        window.Item<QAbstractButton>(1003)->click();
+        ASSERT_EQ(window.m_listLog.GetText(0), "-->通信端口打开成功") << serial.LastError();
+        if (start == 1) {
+            window.m_pageSixChannel.Item<QAbstractButton>(1008)->click();
+            EXPECT_EQ(window.m_pageSixChannel.m_comboDevice.GetCount(), 2);
+        }
+        window.Item<QAbstractButton>(1003)->click();
+        if (start == 1) {
+            std::filesystem::remove(link);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&window] { return window.m_comboPort.GetLBText(1) == "Com1  (未连接)"; }, 5000));
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(OperatorSession, TheConnectionWatchHearsAnAnnouncement) {
     window.m_comboPort.SetCurSel(kPort);
     Click(window, 1003);

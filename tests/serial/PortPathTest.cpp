@@ -7,15 +7,14 @@
 namespace lumet {
 namespace {
 
-TEST(PortPath, EnvironmentNamesTheDeviceElseTtyUsb) {
+TEST(PortPath, TheEnvironmentMapsAPortByHand) {
     ::unsetenv("LUMET_COM3");
-    EXPECT_EQ(PortDevicePath(3), "/dev/ttyUSB3");
+    EXPECT_EQ(PortOverride(3), std::nullopt);
     ::setenv("LUMET_COM3", "/dev/ttyACM0", 1);
-    EXPECT_EQ(PortDevicePath(3), "/dev/ttyACM0");
+    EXPECT_EQ(PortOverride(3), "/dev/ttyACM0");
     ::setenv("LUMET_COM3", "", 1);
-    EXPECT_EQ(PortDevicePath(3), "/dev/ttyUSB3") << "an empty variable maps nothing";
+    EXPECT_EQ(PortOverride(3), std::nullopt) << "an empty variable maps nothing";
     ::unsetenv("LUMET_COM3");
-    EXPECT_EQ(PortDevicePath(-1), "/dev/ttyUSB-1");
 }
 
 }  // namespace

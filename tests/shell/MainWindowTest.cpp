@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -116,6 +118,31 @@ TEST_F(MainWindowTest, APulledAdapterClosesThePortAndSaysSo) {
     EXPECT_EQ(Caption(), "关闭串口") << "it opens again";
     window.reset();
     EXPECT_FALSE(serial.lossHandler) << "a closed window is not told";
+}
+
+// Each entry says what stands behind its number; the list follows plug and unplug while the
+// port is closed.
+TEST_F(MainWindowTest, ThePortListShowsEachPortsDevice) {
+    auto* ports = window->Item<QComboBox>(1000);
+    const auto ftdi =
+        SerialLibrary::PortDescription{true, true, "/dev/ttyUSB0", "FT232R USB UART (A10K3XQZ)"};
+    const auto away = SerialLibrary::PortDescription{
+        true, false, "/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0", ""};
+    serial.descriptions = {{1, ftdi}, {3, away}};
+    serial.portsChanged();
+    EXPECT_EQ(ports->itemText(1), "Com1  FT232R USB UART (A10K3XQZ)");
+    EXPECT_EQ(ports->itemData(1, Qt::ToolTipRole).toString(), "/dev/ttyUSB0");
+    EXPECT_EQ(ports->itemText(3), "Com3  (未连接)");
+    EXPECT_EQ(ports->itemData(3, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_EQ(ports->itemText(2), "Com2");
+    EXPECT_EQ(ports->currentIndex(), 1) << "the selection stays";
+
+    PressOpenClose();
+    serial.descriptions.erase(1);
+    serial.portsChanged();
+    EXPECT_EQ(ports->itemText(1), "Com1  FT232R USB UART (A10K3XQZ)") << "not while it is open";
+    PressOpenClose();
+    EXPECT_EQ(ports->itemText(1), "Com1");
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowClosesAnOpenPortOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -72,6 +73,13 @@ public:
     }
     std::string LastError() const override { return lastError; }
     void SetLossHandler(LossHandler handler) override { lossHandler = std::move(handler); }
+    PortDescription Describe(std::int32_t port) override {
+        const auto it = descriptions.find(port);
+        return it == descriptions.end() ? PortDescription{} : it->second;
+    }
+    void SetPortsChangedHandler(std::function<void()> handler) override {
+        portsChanged = std::move(handler);
+    }
 
     std::vector<std::vector<std::uint8_t>> Writes() const {
         std::vector<std::vector<std::uint8_t>> writes;
@@ -93,6 +101,9 @@ public:
     std::string lastError;
     // Call it to pull the adapter out.
     LossHandler lossHandler;
+    std::map<std::int32_t, PortDescription> descriptions;
+    // Call it after changing `descriptions`, as a plug-in would.
+    std::function<void()> portsChanged;
 };
 
 }  // namespace lumet::testing

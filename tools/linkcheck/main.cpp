@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     lumet::QtSerialLibrary serial;
     ConsoleNotifier notifier;
     lumet::CMyComm comm(serial, notifier);
-    std::cout << "Com" << port << " -> " << lumet::PortDevicePath(port) << std::endl;
+    std::cout << "Com" << port << " -> " << serial.DevicePath(port).value_or("no device")
+              << std::endl;
     if (!comm.OpenPort(port)) {
         return 1;
     }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QSettings>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumet {
+
+// Where the registry finds serial devices and keeps their numbers; tests point
+// it at folders of their own.
+struct PortSources {
+    std::string byIdFolder = "/dev/serial/by-id";
+    // The system's serial devices as QtSerialPort finds them (real hardware only: the
+    // kernel's placeholder ttyS ports are left out).
+    bool systemPorts = true;
+    // Empty: the user's settings file (~/.config/Lumet/Lumet.conf).
+    std::string settingsFile;
+};
+
+// Stable Com numbers for the serial devices of this computer, as Windows gives
+// them: the first time a device is seen it takes the lowest free number from 1
+// (0 is left for a port mapped by hand), and keeps it across plug cycles and
+// restarts, on whatever name the kernel gives it. A device is known by its
+// udev /dev/serial/by-id name where it has one, else by its path. The numbers
+// are kept in the user's settings, [ports] ComN=identity.
+class PortRegistry {
+public:
+    using Sources = PortSources;
+    struct Device {
+        std::string identity;
+        std::string path;  // where it is now
+        std::string description;
+    };
+    static constexpr int kHighestNumber = 19;
+
+    explicit PortRegistry(Sources sources = {});
+
+    // Looks at the devices there now; numbers the new ones.
+    void Refresh();
+    // The device with Com `port`, when it is there.
+    std::optional<Device> Present(int port) const;
+    // The identity that has Com `port`, whether or not it is there.
+    std::optional<std::string> Remembered(int port) const;
+    // Every device there, by its number.
+    std::map<int, Device> PresentDevices() const;
+    // Calls `changed` after a device is plugged in or pulled out (the kernel's
+    // notifications on the device folders, no polling), once the numbers are updated.
+    void Watch(std::function<void()> changed);
+
+private:
+    std::vector<Device> Scan() const;
+    void Number(const Device& device);
+    void WatchFolders();
+
+    Sources sources_;
+    std::unique_ptr<QSettings> settings_;
+    std::map<int, std::string> numbers_;
+    std::vector<Device> present_;
+    std::unique_ptr<QFileSystemWatcher> watcher_;
+    std::function<void()> changed_;
+};
+
+}  // namespace lumet
