@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and runs it. Port ComN is the device in LUMET_COM<N>, else /dev/ttyUSB<N>.
+# Builds the program and runs it. Port ComN is the device in LUMET_COM<N>, else the one the
+# user's settings give that number (see the README).
 # Unless LUMET_COM1 names a device, a simulated line with controllers at device IDs 0 and 2
 # is started and mapped to Com1 (the port the window preselects); LUMET_SIM_ARGS replaces
 # the simulator's arguments, and the simulator's commands (eeprom 0, announce 1, help) are

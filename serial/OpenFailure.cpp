@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QSerialPortInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <fstream>
 
 #include "serial/PortPath.h"
+#include "serial/SystemDevices.h"
 
 namespace lumet {
 
@@ -44,10 +44,10 @@ std::string ModeText(mode_t mode) {
 
 std::string ExistingDevices() {
     std::string list;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        list += (list.empty() ? "" : ", ") + info.systemLocation().toStdString();
-        if (!info.description().isEmpty()) {
-            list += " (" + info.description().toStdString() + ")";
+    for (const SystemSerialDevice& device : SystemSerialDevices()) {
+        list += (list.empty() ? "" : ", ") + device.path;
+        if (!device.description.empty()) {
+            list += " (" + device.description + ")";
         }
     }
     return list.empty() ? "no serial device is connected" : "the serial devices are " + list;

@@ -1,8 +1,9 @@
 #include "serial/PortRegistry.h"
 
-#include <QSerialPortInfo>
 #include <algorithm>
 #include <filesystem>
+
+#include "serial/SystemDevices.h"
 
 namespace lumet {
 
@@ -14,15 +15,6 @@ const char* const kGroup = "ports";
 
 QString Key(int port) {
     return QStringLiteral("Com%1").arg(port);
-}
-
-// "FT232R USB UART (A10K3XQZ)" from what the system tells of the device.
-std::string DescriptionOf(const QSerialPortInfo& info) {
-    std::string text = info.description().toStdString();
-    if (!info.serialNumber().isEmpty()) {
-        text += (text.empty() ? "" : " ") + ("(" + info.serialNumber().toStdString() + ")");
-    }
-    return text;
 }
 
 }  // namespace
@@ -41,20 +33,21 @@ PortRegistry::PortRegistry(Sources sources)
         }
     }
     settings_->endGroup();
-    Refresh();
 }
 
 std::vector<PortRegistry::Device> PortRegistry::Scan() const {
     std::vector<Device> devices;
-    const QList<QSerialPortInfo> system =
-        sources_.systemPorts ? QSerialPortInfo::availablePorts() : QList<QSerialPortInfo>();
-    const auto infoAt = [&system](const std::string& path) -> const QSerialPortInfo* {
-        for (const QSerialPortInfo& info : system) {
-            if (info.systemLocation().toStdString() == path) {
-                return &info;
+    const std::vector<SystemSerialDevice> system =
+        sources_.sysClassTty.empty()
+            ? std::vector<SystemSerialDevice>()
+            : SystemSerialDevices(sources_.sysClassTty, sources_.devFolder);
+    const auto descriptionAt = [&system](const std::string& path) -> std::string {
+        for (const SystemSerialDevice& device : system) {
+            if (device.path == path) {
+                return device.description;
             }
         }
-        return nullptr;
+        return {};
     };
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(sources_.byIdFolder, error)) {
@@ -63,17 +56,16 @@ std::vector<PortRegistry::Device> PortRegistry::Scan() const {
         if (broken) {
             continue;
         }
-        const QSerialPortInfo* info = infoAt(path.string());
-        devices.push_back(
-            {entry.path().string(), path.string(),
-             info != nullptr ? DescriptionOf(*info) : entry.path().filename().string()});
+        const std::string description = descriptionAt(path.string());
+        devices.push_back({entry.path().string(), path.string(),
+                           description.empty() ? entry.path().filename().string() : description});
     }
-    for (const QSerialPortInfo& info : system) {
-        const std::string path = info.systemLocation().toStdString();
-        const bool named = std::any_of(devices.begin(), devices.end(),
-                                       [&path](const Device& d) { return d.path == path; });
+    for (const SystemSerialDevice& device : system) {
+        const bool named = std::any_of(devices.begin(), devices.end(), [&device](const Device& d) {
+            return d.path == device.path;
+        });
         if (!named) {
-            devices.push_back({path, path, DescriptionOf(info)});
+            devices.push_back({device.path, device.path, device.description});
         }
     }
     std::sort(devices.begin(), devices.end(),
@@ -100,19 +92,27 @@ void PortRegistry::Number(const Device& device) {
     }
 }
 
+void PortRegistry::ScanOnce() {
+    if (!scanned_) {
+        Refresh();
+    }
+}
+
 void PortRegistry::Refresh() {
+    scanned_ = true;
     present_ = Scan();
     for (const Device& device : present_) {
         Number(device);
     }
 }
 
-std::optional<std::string> PortRegistry::Remembered(int port) const {
+std::optional<std::string> PortRegistry::Remembered(int port) {
+    ScanOnce();
     const auto it = numbers_.find(port);
     return it == numbers_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
-std::optional<PortRegistry::Device> PortRegistry::Present(int port) const {
+std::optional<PortRegistry::Device> PortRegistry::Present(int port) {
     const std::optional<std::string> identity = Remembered(port);
     for (const Device& device : present_) {
         if (identity && device.identity == *identity) {
@@ -122,7 +122,8 @@ std::optional<PortRegistry::Device> PortRegistry::Present(int port) const {
     return std::nullopt;
 }
 
-std::map<int, PortRegistry::Device> PortRegistry::PresentDevices() const {
+std::map<int, PortRegistry::Device> PortRegistry::PresentDevices() {
+    ScanOnce();
     std::map<int, Device> devices;
     for (const auto& [port, identity] : numbers_) {
         if (const std::optional<Device> device = Present(port)) {
@@ -151,7 +152,7 @@ void PortRegistry::WatchFolders() {
     QStringList folders;
     for (const fs::path& folder :
          {fs::path(sources_.byIdFolder), fs::path(sources_.byIdFolder).parent_path(),
-          sources_.systemPorts ? fs::path("/dev") : fs::path()}) {
+          sources_.sysClassTty.empty() ? fs::path() : fs::path(sources_.devFolder)}) {
         std::error_code error;
         if (!folder.empty() && fs::is_directory(folder, error)) {
             folders << QString::fromStdString(folder.string());

@@ -15,9 +15,10 @@ namespace lumet {
 // it at folders of their own.
 struct PortSources {
     std::string byIdFolder = "/dev/serial/by-id";
-    // The system's serial devices as QtSerialPort finds them (real hardware only: the
-    // kernel's placeholder ttyS ports are left out).
-    bool systemPorts = true;
+    // The kernel's list of terminals and the folder of their devices; an empty list
+    // folder: none but those of the by-id folder.
+    std::string sysClassTty = "/sys/class/tty";
+    std::string devFolder = "/dev";
     // Empty: the user's settings file (~/.config/Lumet/Lumet.conf).
     std::string settingsFile;
 };
@@ -40,14 +41,15 @@ public:
 
     explicit PortRegistry(Sources sources = {});
 
-    // Looks at the devices there now; numbers the new ones.
+    // Looks at the devices there now; numbers the new ones. The first question
+    // below does it too, so that building a registry costs nothing.
     void Refresh();
     // The device with Com `port`, when it is there.
-    std::optional<Device> Present(int port) const;
+    std::optional<Device> Present(int port);
     // The identity that has Com `port`, whether or not it is there.
-    std::optional<std::string> Remembered(int port) const;
+    std::optional<std::string> Remembered(int port);
     // Every device there, by its number.
-    std::map<int, Device> PresentDevices() const;
+    std::map<int, Device> PresentDevices();
     // Calls `changed` after a device is plugged in or pulled out (the kernel's
     // notifications on the device folders, no polling), once the numbers are updated.
     void Watch(std::function<void()> changed);
@@ -55,12 +57,14 @@ public:
 private:
     std::vector<Device> Scan() const;
     void Number(const Device& device);
+    void ScanOnce();
     void WatchFolders();
 
     Sources sources_;
     std::unique_ptr<QSettings> settings_;
     std::map<int, std::string> numbers_;
     std::vector<Device> present_;
+    bool scanned_ = false;
     std::unique_ptr<QFileSystemWatcher> watcher_;
     std::function<void()> changed_;
 };

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include "resources/Icons.h"
 #include "resources/Strings.h"
@@ -69,7 +70,8 @@ bool CLumetDlg::OnInitDialog() {
         m_comboPort.InsertString(port, "Com" + std::to_string(port));
     }
     m_comboPort.SetCurSel(kDefaultPort);
-    ShowPortDevices();
+    // Looking at the system's serial devices waits until the window is up.
+    QTimer::singleShot(0, this, [this] { ShowPortDevices(); });
     serial_.SetPortsChangedHandler([this] { OnPortsChanged(); });
 
     m_tabSheet.AppendPage(kSixChannelTitle, &m_pageSixChannel, CFourChDigCtl::IDD);

@@ -174,7 +174,8 @@ TEST(StableComNumbers, TheFirstAdapterIsComOneAndStaysSo) {
     const std::filesystem::path folder =
         std::filesystem::path(::testing::TempDir()) / ("lumet-by-id-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "by-id");
-    const PortSources sources{(folder / "by-id").string(), false, (folder / "lumet.conf").string()};
+    const PortSources sources{(folder / "by-id").string(), "", "",
+                              (folder / "lumet.conf").string()};
     SimulatorProcess adapter{{"--ids", "0,2"}};
     const auto link = folder / "by-id" / "usb-Lumet_Test_Adapter_0001-if00-port0";
     std::filesystem::create_symlink(adapter.LinkPath(), link);
@@ -186,7 +187,10 @@ TEST(StableComNumbers, TheFirstAdapterIsComOneAndStaysSo) {
         ConnectionWatchState watch;
         CLumetDlg window(serial, host, watch);
         window.Create(CLumetDlg::IDD, nullptr);
-        EXPECT_EQ(window.m_comboPort.GetLBText(1), "Com1  usb-Lumet_Test_Adapter_0001-if00-port0");
+        EXPECT_TRUE(QTest::qWaitFor([&window] {
+            return window.m_comboPort.GetLBText(1) ==
+                   "Com1  usb-Lumet_Test_Adapter_0001-if00-port0";
+        })) << window.m_comboPort.GetLBText(1);
         window.Item<QAbstractButton>(1003)->click();
         ASSERT_EQ(window.m_listLog.GetText(0), "-->通信端口打开成功") << serial.LastError();
         if (start == 1) {

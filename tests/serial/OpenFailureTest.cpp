@@ -75,6 +75,20 @@ TEST_F(OpenFailure, SaysWhatIsAtThePathWhenItIsNoSerialDevice) {
     EXPECT_TRUE(Says(DescribeOpenFailure(4, cases[0].path, ""), "set LUMET_COM4 to its path"));
 }
 
+TEST(MissingPort, SaysWhoseNumberItIsAndWhichDevicesAreThere) {
+    const std::map<int, PortRegistry::Device> none;
+    EXPECT_EQ(DescribeMissingPort(3, "/dev/serial/by-id/usb-A-if00-port0", none),
+              "Com3: its device, /dev/serial/by-id/usb-A-if00-port0, is not plugged in; no serial "
+              "device is connected: plug in the adapter (the first one becomes Com1)");
+    const std::map<int, PortRegistry::Device> two = {
+        {1, {"/dev/serial/by-id/usb-F", "/dev/ttyUSB0", "FT232R USB UART (A10K3XQZ)"}},
+        {2, {"/dev/ttyS0", "/dev/ttyS0", ""}}};
+    EXPECT_EQ(
+        DescribeMissingPort(5, std::nullopt, two),
+        "Com5: no device has this number; the devices there are Com1 /dev/ttyUSB0 (FT232R USB "
+        "UART (A10K3XQZ)), Com2 /dev/ttyS0; set LUMET_COM5 to map a device by hand");
+}
+
 TEST(Permission, AdviceFollowsTheDevicesGroupAndTheUsersMembership) {
     const struct {
         const char* name;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "serial/PortRegistry.h"
+#include "serial/SystemDevices.h"
 
 namespace lumet {
 namespace {
@@ -21,7 +22,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         fs::create_directories(folder / "by-id");
-        sources = {(folder / "by-id").string(), false, (folder / "lumet.conf").string()};
+        sources = {(folder / "by-id").string(), "", "", (folder / "lumet.conf").string()};
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -33,7 +34,7 @@ protected:
         return (folder / "by-id" / identity).string();
     }
     void Pull(const std::string& identity) { fs::remove(folder / "by-id" / identity); }
-    std::string Path(const PortRegistry& registry, int port) {
+    std::string Path(PortRegistry& registry, int port) {
         const auto device = registry.Present(port);
         return device ? fs::path(device->path).filename().string() : "absent";
     }
@@ -64,6 +65,7 @@ TEST_F(PortRegistryTest, TheFirstDeviceIsComOneAndKeepsItsNumber) {
 TEST_F(PortRegistryTest, AnAbsentDeviceKeepsItsNumberFromNewcomers) {
     const std::string first = Plug("usb-A-if00-port0", "ttyUSB0");
     PortRegistry registry(sources);
+    ASSERT_EQ(registry.Remembered(1), first);
     Pull("usb-A-if00-port0");
     Plug("usb-B-if00-port0", "ttyUSB1");
     registry.Refresh();
@@ -90,6 +92,48 @@ TEST_F(PortRegistryTest, APlugInIsToldWithoutPolling) {
     Pull("usb-A-if00-port0");
     EXPECT_TRUE(QTest::qWaitFor([&told] { return told > 0; }, 5000));
     EXPECT_EQ(Path(registry, 1), "absent");
+}
+
+// The kernel's list, as sysfs has it: a USB adapter, an ACM device, an on-board UART, a
+// placeholder UART with no hardware, and a virtual terminal.
+TEST_F(PortRegistryTest, SystemDevicesAreThoseWithHardwareBehindThem) {
+    const fs::path sys = folder / "sys";
+    const fs::path usb = sys / "devices/pci0000:00/usb1/1-1";
+    const auto tty = [&](const std::string& name, const fs::path& device) {
+        fs::create_directories(sys / "class/tty" / name);
+        fs::create_directories(device);
+        fs::create_directory_symlink(device, sys / "class/tty" / name / "device");
+        std::ofstream(folder / "dev" / name).put('x');
+    };
+    fs::create_directories(folder / "dev");
+    tty("ttyUSB0", usb / "1-1:1.0/ttyUSB0");
+    std::ofstream(usb / "product") << "FT232R USB UART\n";
+    std::ofstream(usb / "serial") << "A10K3XQZ\n";
+    tty("ttyACM0", sys / "devices/pci0000:00/usb1/1-2/1-2:1.0");
+    tty("ttyS0", sys / "devices/platform/serial8250/ttyS0");
+    std::ofstream(sys / "class/tty/ttyS0/type") << "4\n";
+    tty("ttyS1", sys / "devices/platform/serial8250/ttyS1");
+    std::ofstream(sys / "class/tty/ttyS1/type") << "0\n";
+    fs::create_directories(sys / "class/tty/tty0");
+
+    const auto devices =
+        SystemSerialDevices((sys / "class/tty").string(), (folder / "dev").string());
+    std::vector<std::string> found;
+    for (const auto& device : devices) {
+        found.push_back(fs::path(device.path).filename().string() + "=" + device.description);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "ttyACM0=", "ttyS0=", "ttyUSB0=FT232R USB UART (A10K3XQZ)"}));
+
+    sources.sysClassTty = (sys / "class/tty").string();
+    sources.devFolder = (folder / "dev").string();
+    Plug("usb-FTDI_FT232R_USB_UART_A10K3XQZ-if00-port0", "dev/ttyUSB0");
+    PortRegistry registry(sources);
+    EXPECT_EQ(registry.Present(1)->description, "FT232R USB UART (A10K3XQZ)")
+        << "a by-id device is described by the system";
+    EXPECT_EQ(registry.Remembered(2), (folder / "dev/ttyACM0").string());
+    EXPECT_EQ(registry.Remembered(3), (folder / "dev/ttyS0").string());
+    EXPECT_FALSE(registry.Remembered(4)) << "the placeholder UART is no device";
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "serial/SystemDevices.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace lumet {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// A USB adapter's product name and serial number are on the USB device, one or two
+// folders above the tty's interface.
+std::string UsbDescription(const fs::path& device) {
+    for (fs::path folder = device; !folder.empty() && folder != folder.root_path();
+         folder = folder.parent_path()) {
+        std::error_code error;
+        if (fs::exists(folder / "product", error)) {
+            const std::string serial = FirstLine(folder / "serial");
+            return FirstLine(folder / "product") + (serial.empty() ? "" : " (" + serial + ")");
+        }
+        if (folder.filename().string().starts_with("usb")) {
+            break;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<SystemSerialDevice> SystemSerialDevices(const std::string& sysClassTty,
+                                                    const std::string& devFolder) {
+    std::vector<SystemSerialDevice> devices;
+    std::error_code error;
+    for (const fs::directory_entry& tty : fs::directory_iterator(sysClassTty, error)) {
+        const std::string name = tty.path().filename().string();
+        std::error_code missing;
+        const fs::path device = fs::canonical(tty.path() / "device", missing);
+        if (missing) {
+            continue;  // a virtual terminal, the console, a pseudo-terminal
+        }
+        if (name.starts_with("ttyS") && FirstLine(tty.path() / "type") == "0") {
+            continue;  // no UART behind it
+        }
+        const fs::path path = fs::path(devFolder) / name;
+        if (fs::exists(path, missing)) {
+            devices.push_back({path.string(), UsbDescription(device)});
+        }
+    }
+    std::sort(devices.begin(), devices.end(),
+              [](const auto& a, const auto& b) { return a.path < b.path; });
+    return devices;
+}
+
+}  // namespace lumet
