@@ -1,9 +1,11 @@
 #include "shell/LumetDlg.h"
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 
@@ -139,6 +141,10 @@ void CLumetDlg::ShowPortDevices() {
             Qt::ForegroundRole);
     }
     ports->setCurrentIndex(selected);
+    ports->lineEdit()->home(false);
+    // The field is narrow; the open list is as wide as its entries.
+    ports->view()->setMinimumWidth(ports->view()->sizeHintForColumn(0) +
+                                   2 * ports->view()->frameWidth());
 }
 
 void CLumetDlg::ClosePort(const char* logLine) {

@@ -11,6 +11,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     setCurrentIndex(-1);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::SelectTyped);
+    // A chosen entry shows from its beginning, however narrow the field.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { lineEdit()->home(false); });
 }
 
 void ComboBox::SelectTyped(const QString& text) {
