@@ -1,5 +1,6 @@
 #include "link/MyComm.h"
 
+#include <algorithm>
 #include <string>
 
 #include "link/Reply.h"
@@ -51,9 +52,23 @@ bool CMyComm::WriteFrame(const RequestFrame& frame) {
 }
 
 bool CMyComm::ReadReply(std::span<std::uint8_t> buffer) {
-    serial_.Read(m_nPort, buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    return ReadReplyPayload(buffer).has_value();
+}
+
+std::optional<std::span<const std::uint8_t>> CMyComm::ReadReplyPayload(
+    std::span<std::uint8_t> buffer, BareBytes bare) {
+    const std::int32_t read =
+        serial_.Read(m_nPort, buffer.data(), static_cast<std::int32_t>(buffer.size()));
     serial_.Flush(m_nPort, SerialLibrary::kFlushInput);
-    return LocateReply(buffer);
+    const std::size_t received =
+        std::min(static_cast<std::size_t>(std::max(read, 0)), buffer.size());
+    if (const std::optional<std::size_t> length = LocateReplyPayload(buffer, received)) {
+        return buffer.first(*length);
+    }
+    if (bare == BareBytes::AsPayload) {
+        return buffer.first(received);
+    }
+    return std::nullopt;
 }
 
 int CMyComm::Send(const RequestFrame& frame) {

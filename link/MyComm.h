@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "link/Frames.h"
@@ -46,6 +47,12 @@ public:
     // One receive step of an exchange: read what has arrived into the whole
     // buffer, flush the input, locate the reply. True when a reply frame was found.
     bool ReadReply(std::span<std::uint8_t> buffer);
+    // The same, giving the reply's payload as far as it arrived, for a decoder
+    // to check that all of it is there. Without a CD DC pair: nothing, or, for
+    // the reads that take a bare payload, the bytes as they arrived.
+    enum class BareBytes { Ignored, AsPayload };
+    std::optional<std::span<const std::uint8_t>> ReadReplyPayload(
+        std::span<std::uint8_t> buffer, BareBytes bare = BareBytes::Ignored);
 
     std::int32_t m_nPort = SerialLibrary::kNoPort;
     std::int32_t m_bOpen = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // Byte-level facts of the controller protocol, shared by the host side and the simulator.
 namespace lumet::protocol {
@@ -35,6 +36,30 @@ enum class Command : std::uint8_t {
     StepBrightness = 0x41,
     StepTime = 0x42,
 };
+
+// The argument bytes a class-0x11 command carries after device ID and command byte;
+// nothing for a byte that is no such command. (Class 0x10 frames carry only a device ID.)
+constexpr std::optional<std::size_t> DeviceArgumentCount(std::uint8_t command) {
+    switch (static_cast<Command>(command)) {
+        case Command::ReadParameters:
+        case Command::SaveParameters:
+            return 0;
+        case Command::LogoLamp:
+        case Command::Fan:
+            return 1;  // on/off
+        case Command::Brightness:
+        case Command::WorkMode:
+        case Command::OnDelay:
+        case Command::OffDelay:
+        case Command::ChannelEnable:
+            return 2;  // channel, value
+        case Command::StepBrightness:
+        case Command::StepTime:
+            return 5;  // channel, product, step, value high and low
+        default:
+            return std::nullopt;
+    }
+}
 
 // First payload bytes of each reply kind.
 inline constexpr std::uint8_t kParameterBlockMark = 'Q';

@@ -7,6 +7,11 @@
 namespace lumet {
 
 bool LocateReply(std::span<std::uint8_t> buffer) {
+    return LocateReplyPayload(buffer, buffer.size()).has_value();
+}
+
+std::optional<std::size_t> LocateReplyPayload(std::span<std::uint8_t> buffer,
+                                              std::size_t received) {
     const std::size_t n = buffer.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         if (buffer[i] != protocol::kReplyStart0 || buffer[i + 1] != protocol::kReplyStart1) {
@@ -15,9 +20,10 @@ bool LocateReply(std::span<std::uint8_t> buffer) {
         for (std::size_t j = 0; i + protocol::kReplyHeaderSize + j < n; ++j) {
             buffer[j] = buffer[i + protocol::kReplyHeaderSize + j];
         }
-        return true;
+        const std::size_t payloadStart = i + protocol::kReplyHeaderSize;
+        return std::min(received, n) > payloadStart ? std::min(received, n) - payloadStart : 0;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool IsAcknowledgement(std::span<const std::uint8_t> payload) {

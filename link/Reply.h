@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace lumet {
@@ -10,6 +12,10 @@ namespace lumet {
 // the buffer's last (pair position + 3) bytes keep what they held. Returns
 // whether a pair was found. Never touches memory outside the buffer.
 bool LocateReply(std::span<std::uint8_t> buffer);
+// The same, for a buffer of which the first `received` bytes arrived from the
+// line: how many payload bytes arrived (now at the buffer's start), or nothing
+// when there is no reply.
+std::optional<std::size_t> LocateReplyPayload(std::span<std::uint8_t> buffer, std::size_t received);
 
 // Tests of the payload's first bytes, after LocateReply (or on the bytes as read).
 bool IsAcknowledgement(std::span<const std::uint8_t> payload);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "link/Protocol.h"
+#include "link/Replies.h"
 #include "link/Reply.h"
 #include "shell/LumetDlg.h"
 
@@ -46,8 +47,8 @@ void CLumetDlg::OnTimer(int /*id*/) {
         // Filled first, so that bytes that never arrived cannot be taken for an announcement.
         std::array<std::uint8_t, 100> buffer{};
         buffer.fill('0');
-        if (m_comm.ReadReply(buffer)) {
-            ActOnAnnouncement(buffer);
+        if (const auto payload = m_comm.ReadReplyPayload(buffer)) {
+            ActOnAnnouncement(*payload);
         } else {
             SetTimer(kTimerId, kTick);
             Log("-->正在建立连接...");
@@ -65,14 +66,15 @@ void CLumetDlg::OnTimer(int /*id*/) {
 
 // Any reply ends the watch; only an announcement of a known kind is logged.
 void CLumetDlg::ActOnAnnouncement(std::span<const std::uint8_t> payload) {
-    if (!IsAnnouncement(payload) || payload.size() < 2) {
+    const std::optional<Announcement> announcement = Announcement::Parse(payload);
+    if (!announcement) {
         return;
     }
-    if (payload[1] == protocol::kKindSixChannel) {
+    if (announcement->kind == protocol::kKindSixChannel) {
         Log("-->连接成功(6通道点光源控制器)");
         SetDlgItemText(kConnectionLabel, "连接设备");
         EnableSixChannelControls(m_pageSixChannel);
-    } else if (payload[1] == protocol::kKindFourChannelUv) {
+    } else if (announcement->kind == protocol::kKindFourChannelUv) {
         Log("-->连接成功(4通道频UV灯控制器)");
         SetDlgItemText(kConnectionLabel, "连接设备");
     }

@@ -202,8 +202,7 @@ Bytes ControllerLine::StoredConfigurationReply(std::optional<std::uint8_t> devic
 }
 
 Bytes ControllerLine::Announcement(std::uint8_t kind) {
-    const std::uint8_t payload[] = {protocol::kAnnouncementMark, kind};
-    return EncodeReply(payload);
+    return EncodeReply(lumet::Announcement{kind}.Encode());
 }
 
 }  // namespace lumet::sim

@@ -1,20 +1,6 @@
 #include "sim/Controllers.h"
 
-#include "link/Base255.h"
-#include "link/Protocol.h"
-
 namespace lumet::sim {
-
-namespace {
-
-// Byte by byte: GCC 12 at -O2 takes a range insert of a few bytes for an out-of-bounds copy.
-void Append(std::vector<std::uint8_t>& block, std::initializer_list<std::uint8_t> bytes) {
-    for (const std::uint8_t byte : bytes) {
-        block.push_back(byte);
-    }
-}
-
-}  // namespace
 
 SixChannelController SixChannelController::WithDefaults(std::uint8_t deviceId) {
     SixChannelController controller;
@@ -33,40 +19,19 @@ SixChannelController SixChannelController::WithDefaults(std::uint8_t deviceId) {
 }
 
 std::vector<std::uint8_t> SixChannelController::ParameterBlock() const {
-    std::vector<std::uint8_t> block{protocol::kParameterBlockMark, logo, fan};
-    for (const Channel& channel : channels) {
-        const std::uint8_t reserved = 0;
-        Append(block, {channel.brightness, channel.enable, channel.offDelay, channel.onDelay,
-                       reserved, channel.mode});
-    }
-    return block;
+    return SixChannelBlock{logo, fan, channels}.Encode();
 }
 
 std::vector<std::uint8_t> SixChannelController::StoredConfiguration() const {
-    std::vector<std::uint8_t> payload{protocol::kParameterBlockMark};
-    for (std::size_t k = 0; k < 4; ++k) {
-        const std::uint8_t reserved = 0;
-        Append(payload, {reserved, channels[k].mode});
+    StoredModes stored;
+    for (std::size_t k = 0; k < stored.modes.size(); ++k) {
+        stored.modes[k] = channels[k].mode;
     }
-    return payload;
+    return stored.Encode();
 }
 
 std::vector<std::uint8_t> ProductStepController::ParameterBlock() const {
-    const std::uint8_t reserved = 0;
-    std::vector<std::uint8_t> block{protocol::kParameterBlockMark, logo, fan, reserved};
-    for (const std::uint8_t product : products) {
-        block.push_back(product);
-    }
-    for (const auto& channel : steps) {
-        for (const auto& product : channel) {
-            for (const Step& step : product) {
-                const Base255Digits brightness = SplitBase255(step.brightness);
-                const Base255Digits time = SplitBase255(step.time);
-                Append(block, {brightness.high, brightness.low, time.high, time.low});
-            }
-        }
-    }
-    return block;
+    return ProductStepBlock{logo, fan, products, steps}.Encode();
 }
 
 }  // namespace lumet::sim

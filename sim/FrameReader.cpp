@@ -14,27 +14,11 @@ using protocol::FrameClass;
 // Every request frame is at least this long: header, class, command, device ID.
 constexpr std::size_t kShortestFrame = 6;
 
-// Bytes after the length byte for each command of class 0x11; 0 for unknown commands.
+// Bytes after the length byte for each command of class 0x11 (class, device ID,
+// command, arguments); 0 for unknown commands.
 std::uint8_t DeviceFrameLength(std::uint8_t command) {
-    switch (static_cast<Command>(command)) {
-        case Command::ReadParameters:
-        case Command::SaveParameters:
-            return 3;
-        case Command::LogoLamp:
-        case Command::Fan:
-            return 4;
-        case Command::Brightness:
-        case Command::WorkMode:
-        case Command::OnDelay:
-        case Command::OffDelay:
-        case Command::ChannelEnable:
-            return 5;
-        case Command::StepBrightness:
-        case Command::StepTime:
-            return 8;
-        default:
-            return 0;
-    }
+    const std::optional<std::size_t> arguments = protocol::DeviceArgumentCount(command);
+    return arguments ? static_cast<std::uint8_t>(3 + *arguments) : 0;
 }
 
 bool IsAddressingCommand(std::uint8_t command) {

@@ -1,9 +1,8 @@
 // Reading the controller's whole step table, selected products and flags.
 #include <array>
 
-#include "link/Base255.h"
 #include "link/Frames.h"
-#include "link/Reply.h"
+#include "link/Replies.h"
 #include "pages/product_step/PsTwoChCtl.h"
 
 namespace lumet {
@@ -11,14 +10,6 @@ namespace lumet {
 namespace {
 
 constexpr std::chrono::milliseconds kReplyWait{1500};
-// 'Q', logo lamp, fan, one byte not read, the product of each channel, then
-// four bytes per step (brightness high/low, time high/low), channel by
-// channel, product by product, step by step.
-constexpr std::size_t kLogoByte = 1;
-constexpr std::size_t kFanByte = 2;
-constexpr std::size_t kFirstProductByte = 4;
-constexpr std::size_t kFirstStepByte = 8;
-constexpr std::size_t kStepRecordSize = 4;
 
 }  // namespace
 
@@ -31,25 +22,27 @@ void CPsTwoChCtl::ReadParameters() {
     buffer.fill('0');
     SendFrame(ParameterReadFrame(0));
     GetHost().Sleep(kReplyWait);
-    m_pComm->ReadReply(buffer);
-    if (!IsParameterBlock(buffer)) {
+    // A block cut short changes nothing, rather than fill the table with bytes that never
+    // came. A block without its envelope counts.
+    const auto payload = m_pComm->ReadReplyPayload(buffer, CMyComm::BareBytes::AsPayload);
+    const std::optional<ProductStepBlock> block =
+        payload ? ProductStepBlock::Parse(*payload) : std::nullopt;
+    if (!block) {
         return;
     }
-    m_bLogo = buffer[kLogoByte];
-    m_bFan = buffer[kFanByte];
+    m_bLogo = block->logo;
+    m_bFan = block->fan;
     for (int c = 0; c < kChannels; ++c) {
-        const std::uint8_t product = buffer[kFirstProductByte + c];
+        const std::uint8_t product = block->products[static_cast<std::size_t>(c)];
         // A product the page has no button for is shown as no selection, and
         // the channel waits for the operator to pick one.
         m_nProduct[c] = product < kProducts ? product : -1;
     }
-    const std::uint8_t* record = &buffer[kFirstStepByte];
-    for (auto& channel : m_StepTable) {
-        for (auto& product : channel) {
-            for (StepEntry& step : product) {
-                step.brightness = JoinBase255(record[0], record[1]);
-                step.time = JoinBase255(record[2], record[3]);
-                record += kStepRecordSize;
+    for (std::size_t c = 0; c < m_StepTable.size(); ++c) {
+        for (std::size_t p = 0; p < m_StepTable[c].size(); ++p) {
+            for (std::size_t s = 0; s < m_StepTable[c][p].size(); ++s) {
+                const ProductStepBlock::Step& step = block->steps[c][p][s];
+                m_StepTable[c][p][s] = {step.brightness, step.time};
             }
         }
     }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "link/Frames.h"
+#include "link/Replies.h"
 #include "link/Reply.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "pages/six_channel/Texts.h"
@@ -19,11 +20,6 @@ constexpr std::chrono::milliseconds kProbeWait{300};
 constexpr std::chrono::milliseconds kParameterWait{100};
 constexpr int kAssignAttempts = 10;
 constexpr std::chrono::milliseconds kAssignWait{100};
-
-// Six bytes per channel after 'Q', logo lamp and fan.
-constexpr std::size_t kFirstChannel = 3;
-constexpr std::size_t kChannelStride = 6;
-enum ChannelByte : std::size_t { kBrightness, kEnable, kOffDelay, kOnDelay, kReserved, kMode };
 
 std::string DeviceEntry(int deviceId) {
     return captions::kDeviceEntryPrefix + std::to_string(deviceId);
@@ -85,20 +81,24 @@ void CFourChDigCtl::ReadParameters(int deviceId) {
     buffer.fill('0');
     m_pComm->Send(ParameterReadFrame(static_cast<std::uint8_t>(deviceId)));
     GetHost().Sleep(kParameterWait);
-    m_pComm->ReadReply(buffer);
-    if (!IsParameterBlock(buffer)) {
+    // A block cut short changes nothing: its missing bytes would show values the
+    // controller does not have. A block without its envelope counts.
+    const auto payload = m_pComm->ReadReplyPayload(buffer, CMyComm::BareBytes::AsPayload);
+    const std::optional<SixChannelBlock> block =
+        payload ? SixChannelBlock::Parse(*payload) : std::nullopt;
+    if (!block) {
         return;
     }
-    m_bLogo = Signed(buffer[1]);
-    m_bFan = Signed(buffer[2]);
+    m_bLogo = Signed(block->logo);
+    m_bFan = Signed(block->fan);
     for (int k = 0; k < kChannels; ++k) {
-        const std::uint8_t* channel = &buffer[kFirstChannel + kChannelStride * k];
-        m_nBright[k] = channel[kBrightness];
-        m_bEnable[k] = Signed(channel[kEnable]);
+        const SixChannelBlock::Channel& channel = block->channels[static_cast<std::size_t>(k)];
+        m_nBright[k] = channel.brightness;
+        m_bEnable[k] = Signed(channel.enable);
         // Delays are taken as 0..255, so the edit shows what goes back out.
-        m_nOffDelay[k] = channel[kOffDelay];
-        m_nOnDelay[k] = channel[kOnDelay];
-        m_nMode[k] = Signed(channel[kMode]);
+        m_nOffDelay[k] = channel.offDelay;
+        m_nOnDelay[k] = channel.onDelay;
+        m_nMode[k] = Signed(channel.mode);
     }
     for (int k = 0; k < kChannels; ++k) {
         m_comboMode[k].SetCurSel(m_nMode[k]);

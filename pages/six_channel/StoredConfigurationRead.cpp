@@ -2,7 +2,7 @@
 // second, every other tick reads, and the read gives up after ten ticks.
 #include <array>
 
-#include "link/Reply.h"
+#include "link/Replies.h"
 #include "pages/six_channel/FourChDigCtl.h"
 
 namespace lumet {
@@ -12,8 +12,6 @@ namespace {
 constexpr int kTimerId = 1;
 constexpr std::chrono::milliseconds kTick{1000};
 constexpr int kTickLimit = 10;
-// The stored-configuration reply has the modes of channels 0 to 3 at payload bytes 2, 4, 6, 8.
-constexpr int kStoredChannels = 4;
 
 }  // namespace
 
@@ -28,11 +26,13 @@ void CFourChDigCtl::OnTimer(int /*id*/) {
     } else {
         readState_.toggle = 0;
         std::array<std::uint8_t, 100> buffer{};
-        if (m_pComm != nullptr && m_pComm->ReadReply(buffer) && IsParameterBlock(buffer)) {
+        const auto payload = m_pComm != nullptr ? m_pComm->ReadReplyPayload(buffer) : std::nullopt;
+        if (const std::optional<StoredModes> stored =
+                payload ? StoredModes::Parse(*payload) : std::nullopt) {
             KillTimer(kTimerId);
             readState_.ticks = 0;
-            for (int k = 0; k < kStoredChannels; ++k) {
-                m_nMode[k] = buffer[2 + 2 * k];
+            for (std::size_t k = 0; k < stored->modes.size(); ++k) {
+                m_nMode[k] = stored->modes[k];
                 m_comboMode[k].SetCurSel(m_nMode[k]);
             }
             UpdateData(false);

@@ -139,6 +139,19 @@ TEST_F(DetectionTest, BytesThatAreNotAParameterBlockChangeNothing) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// Bytes that never came would show values the controller does not have.
+TEST_F(DetectionTest, ABlockCutShortChangesNothing) {
+    OpenPort();
+    for (const std::size_t lost : {1u, 6u, 30u}) {
+        ByteList cut = Block(1, 1, {77, 1, 9, 200, 0, 1});
+        cut.resize(cut.size() - lost);
+        serial.received = {cut};
+        page.ReadParameters(0);
+        EXPECT_EQ(Text(1068), "0") << lost;
+        EXPECT_EQ(page.Item<QComboBox>(1000)->currentIndex(), -1) << lost;
+    }
+}
+
 TEST_F(DetectionTest, ABlockWithoutItsEnvelopeStillCounts) {
     OpenPort();
     ByteList bare = Block(0, 0, {77, 1, 0, 0, 0, 1});

@@ -195,6 +195,16 @@ TEST_F(ProductStepPageTest, AProductOutsideAToFIsShownAsNoSelection) {
     EXPECT_EQ(serial.Writes().size(), 2u) << "picking a product resumes the channel";
 }
 
+TEST_F(ProductStepPageTest, ABlockCutShortChangesNothing) {
+    OpenPort();
+    ByteList cut = Block({{1, 1}, {8, 0x01}, {9, 0x2D}});
+    cut.resize(cut.size() - 4);  // the last step did not arrive
+    serial.received = {cut};
+    Click(1007);
+    EXPECT_EQ(page.m_StepTable[0][0][0].brightness, 0);
+    EXPECT_EQ(page.m_bLogo, 0);
+}
+
 TEST_F(ProductStepPageTest, WithThePortClosedEveryFrameIsRefused) {
     Click(1077);
     EXPECT_EQ(host.messages.size(), 2u) << "both step frames";

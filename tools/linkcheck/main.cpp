@@ -11,6 +11,7 @@
 
 #include "link/Frames.h"
 #include "link/MyComm.h"
+#include "link/Replies.h"
 #include "link/Reply.h"
 #include "serial/PortPath.h"
 #include "serial/QtSerialLibrary.h"
@@ -30,7 +31,6 @@ public:
 constexpr auto kProbeWait = 300ms;
 constexpr auto kParameterWait = 100ms;
 constexpr int kProbeAttempts = 3;
-constexpr std::size_t kParameterBlockSize = 39;
 
 bool Probe(lumet::CMyComm& comm, std::uint8_t deviceId) {
     comm.WriteFrame(lumet::ProbeFrame(deviceId));
@@ -51,14 +51,15 @@ void PrintParameters(lumet::CMyComm& comm, std::uint8_t deviceId) {
     buffer.fill('0');
     comm.WriteFrame(lumet::ParameterReadFrame(deviceId));
     std::this_thread::sleep_for(kParameterWait);
-    comm.ReadReply(buffer);
-    if (!lumet::IsParameterBlock(buffer)) {
-        std::cout << "  no parameter block\n";
+    const auto payload = comm.ReadReplyPayload(buffer);
+    const auto block = payload ? lumet::SixChannelBlock::Parse(*payload) : std::nullopt;
+    if (!block) {
+        std::cout << "  no whole parameter block\n";
         return;
     }
     std::cout << "  parameter block:";
-    for (std::size_t i = 0; i < kParameterBlockSize; ++i) {
-        std::printf(" %02X", buffer[i]);
+    for (const std::uint8_t byte : block->Encode()) {
+        std::printf(" %02X", byte);
     }
     std::cout << std::endl;
 }
