@@ -1,5 +1,10 @@
 #include "shell/LumetApp.h"
 
+#include <QLoggingCategory>
+#include <fstream>
+#include <iostream>
+
+#include "link/TrafficTrace.h"
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
 #include "shell/QtTranslation.h"
@@ -7,11 +12,27 @@
 
 namespace lumet {
 
+Q_LOGGING_CATEGORY(lcLine, "lumet.line", QtWarningMsg)
+
 bool CLumetApp::InitInstance(const StartOptions& options) {
     InstallQtChineseTranslation();
     QtSerialLibrary serial;
+    TrafficTrace line(serial);
+    std::ofstream traceFile;
+    if (!options.traceFile.empty()) {
+        traceFile.open(options.traceFile, std::ios::app);
+        if (!traceFile) {
+            std::cerr << "lumet: cannot write the trace to " << options.traceFile << "\n";
+        } else {
+            line.Listen([&traceFile](const std::string& text) { traceFile << text << std::endl; });
+        }
+    }
+    // QT_LOGGING_RULES="lumet.line.debug=true" turns it on, like any Qt logging category.
+    if (lcLine().isDebugEnabled()) {
+        line.Listen([](const std::string& text) { qCDebug(lcLine).noquote() << text.c_str(); });
+    }
     ui::QtHost host;
-    CLumetDlg dialog(serial, host);
+    CLumetDlg dialog(line, host);
     dialog.Create(CLumetDlg::IDD, nullptr);
     if (options.productStepPage) {
         dialog.ShowProductStepPage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <string>
 
 namespace lumet {
 
@@ -8,6 +9,7 @@ namespace lumet {
 // the controller software always has: one tab, the six-channel page.
 struct StartOptions {
     bool productStepPage = false;  // --product-step: the product/step page as a second tab
+    std::string traceFile;         // --trace FILE: every byte on the line, from the first
 };
 
 // Reads the command line; --help, --version and an unknown option print

@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <variant>
 
+#include "link/TrafficTrace.h"
 #include "sim/CommandLine.h"
 #include "sim/ControllerLine.h"
 #include "sim/InputLines.h"
@@ -24,31 +23,11 @@ namespace {
 using lumet::sim::Bytes;
 using lumet::sim::ControllerLine;
 
-std::string TimeStamp() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min,
-                  local.tm_sec, static_cast<int>(millis));
-    return text;
-}
-
 std::string TraceLine(ControllerLine::Direction direction, std::span<const std::uint8_t> bytes) {
     const char* label = direction == ControllerLine::Direction::Received ? "rx"
                         : direction == ControllerLine::Direction::Sent   ? "tx"
                                                                          : "noise";
-    std::string line = TimeStamp() + " " + label;
-    for (const std::uint8_t byte : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", byte);
-        line += hex;
-    }
-    return line + "\n";
+    return lumet::TraceLine(std::chrono::system_clock::now(), label, bytes) + "\n";
 }
 
 // The pseudo-terminal is non-blocking; a program that stops reading must not stall us.

@@ -6,10 +6,12 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
+#include "link/TrafficTrace.h"
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
 #include "support/RecordingHost.h"
@@ -205,6 +207,37 @@ TEST(StableComNumbers, TheFirstAdapterIsComOneAndStaysSo) {
         }
     }
     std::filesystem::remove_all(folder);
+}
+
+// What lumet --trace FILE and the lumet.line logging category write: every frame
+// and every byte read during a detection, in order, with its direction.
+TEST(TrafficTraceOnSimulator, ADetectionIsTracedFrameByFrame) {
+    SimulatorProcess simulator({"--ids", "0"});
+    ::setenv("LUMET_COM5", simulator.LinkPath().c_str(), 1);
+    QtSerialLibrary serial;
+    TrafficTrace line(serial);
+    std::vector<std::string> lines;
+    line.Listen([&lines](const std::string& text) { lines.push_back(text); });
+    RecordingHost host(true);
+    ConnectionWatchState watch;
+    CLumetDlg window(line, host, watch);
+    window.Create(CLumetDlg::IDD, nullptr);
+    window.m_comboPort.SetCurSel(kPort);
+    window.Item<QAbstractButton>(1003)->click();
+    window.m_pageSixChannel.Item<QAbstractButton>(1008)->click();
+    ::unsetenv("LUMET_COM5");
+
+    std::vector<std::string> traffic;
+    for (const std::string& text : lines) {
+        traffic.push_back(text.substr(13));  // after "HH:MM:SS.mmm "
+    }
+    const std::vector<std::string> expected = {"tx AB BA 03 10 FC 00", "rx CD DC 03 52 6F 6B",
+                                               "tx AB BA 03 10 FC 01", "tx AB BA 03 10 FC 02",
+                                               "tx AB BA 03 10 FC 03", "tx AB BA 03 11 00 FD"};
+    ASSERT_GE(traffic.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(traffic.begin(), traffic.begin() + 6), expected);
+    EXPECT_EQ(traffic[6].substr(0, 15), "rx CD DC 27 51 ") << "the parameter block";
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << "time stamps in order";
 }
 
 TEST_F(OperatorSession, TheConnectionWatchHearsAnAnnouncement) {

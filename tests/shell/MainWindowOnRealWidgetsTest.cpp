@@ -246,6 +246,8 @@ TEST_F(WindowMenu, AddsTheProductStepPageAsASecondTabOnce) {
 TEST(StartOptions, ProductStepAddsTheSecondPage) {
     EXPECT_FALSE(ParseStartOptions({"lumet"}).productStepPage);
     EXPECT_TRUE(ParseStartOptions({"lumet", "--product-step"}).productStepPage);
+    EXPECT_EQ(ParseStartOptions({"lumet", "--trace", "/tmp/line.log"}).traceFile, "/tmp/line.log");
+    EXPECT_EQ(ParseStartOptions({"lumet"}).traceFile, "");
 }
 
 TEST(QtTranslation, MessageBoxButtonsSpeakChinese) {
