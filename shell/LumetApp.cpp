@@ -33,6 +33,7 @@ bool CLumetApp::InitInstance(const StartOptions& options) {
     }
     ui::QtHost host;
     CLumetDlg dialog(line, host);
+    dialog.SetTrafficTrace(&line);
     dialog.Create(CLumetDlg::IDD, nullptr);
     if (options.productStepPage) {
         dialog.ShowProductStepPage();

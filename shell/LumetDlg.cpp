@@ -35,6 +35,7 @@ const char* const kSixChannelTitle = "6通道点光控制器";
 const char* const kAbsentDevice = "(未连接)";
 // The tab of the four-channel product/step controller, and its entry on the window's menu.
 const char* const kProductStepTitle = "产品/步进控制器";
+const char* const kTraceEntry = "通信记录...";
 
 }  // namespace
 
@@ -196,11 +197,25 @@ void CLumetDlg::GrowTabAreaTo(QSize pageSize) {
     setFixedSize(size() + shortfall);
 }
 
+void CLumetDlg::ShowTraceWindow() {
+    if (trace_ == nullptr) {
+        return;
+    }
+    if (!traceWindow_) {
+        traceWindow_ = std::make_unique<TraceWindow>(*trace_, this);
+    }
+    traceWindow_->show();
+    traceWindow_->raise();
+}
+
 void CLumetDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* productStep =
         menu.addAction(QString::fromUtf8(kProductStepTitle), [this] { ShowProductStepPage(); });
     productStep->setEnabled(!m_pageProductStep.IsCreated());
+    if (trace_ != nullptr) {
+        menu.addAction(QString::fromUtf8(kTraceEntry), [this] { ShowTraceWindow(); });
+    }
     menu.addSeparator();
     menu.addAction(QString::fromUtf8(resources::kAboutMenuText),
                    [this] { OnSysCommand(IDM_ABOUTBOX); });

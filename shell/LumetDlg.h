@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <memory>
 #include <span>
 
 #include "link/MyComm.h"
@@ -8,6 +9,7 @@
 #include "pages/product_step/PsTwoChCtl.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "shell/TabSheet.h"
+#include "shell/TraceWindow.h"
 #include "ui/Controls.h"
 #include "ui/Dialog.h"
 
@@ -54,6 +56,9 @@ public:
     void OnBnClickedOpenPort();
     // Adds the product/step page as the next tab and shows it; once only.
     void ShowProductStepPage();
+    // The line's trace, which the window's menu then offers to show.
+    void SetTrafficTrace(TrafficTrace* trace) { trace_ = trace; }
+    void ShowTraceWindow();
     void OnSysCommand(unsigned id);
     // A device was plugged in or pulled out.
     void OnPortsChanged();
@@ -83,6 +88,8 @@ private:
     void ActOnAnnouncement(std::span<const std::uint8_t> payload);
 
     SerialLibrary& serial_;
+    TrafficTrace* trace_ = nullptr;
+    std::unique_ptr<TraceWindow> traceWindow_;
     ConnectionWatchState& watch_;
 };
 

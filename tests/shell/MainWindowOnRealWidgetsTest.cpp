@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +17,11 @@
 #include <QTest>
 
 #include "link/Frames.h"
+#include "link/TrafficTrace.h"
 #include "shell/LumetDlg.h"
 #include "shell/QtTranslation.h"
 #include "shell/StartOptions.h"
+#include "shell/TraceWindow.h"
 #include "support/FakeSerialLibrary.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/ScrollBarPoints.h"
@@ -241,6 +245,48 @@ TEST_F(WindowMenu, AddsTheProductStepPageAsASecondTabOnce) {
               (std::vector<std::string>{"产品/步进控制器 (disabled)", "关于 Lumet(&A)..."}));
     window.ShowProductStepPage();
     EXPECT_EQ(tabs->count(), 2);
+}
+
+TEST_F(WindowMenu, OffersTheTraceWindowWhenThereIsATrace) {
+    TrafficTrace trace(serial);
+    window.SetTrafficTrace(&trace);
+    EXPECT_EQ(RightClick(Page().GetDlgItem(1075), "通信记录..."),
+              (std::vector<std::string>{"产品/步进控制器", "通信记录...", "关于 Lumet(&A)..."}));
+    auto* traceWindow = window.findChild<TraceWindow*>();
+    ASSERT_NE(traceWindow, nullptr);
+    EXPECT_TRUE(traceWindow->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "not modal";
+    traceWindow->close();
+}
+
+// Live while it is open, nothing while it is closed, and never more than its cap.
+TEST(TraceWindowTest, ShowsTheLineLiveCappedAndSavesIt) {
+    FakeSerialLibrary serial;
+    TrafficTrace trace(serial, [] { return std::chrono::system_clock::time_point(); });
+    TraceWindow view(trace, nullptr);
+    const std::uint8_t frame[] = {0xAB, 0xBA, 0x03};
+    trace.Write(1, frame, 3);
+    view.show();
+    trace.Write(1, frame, 3);
+    ASSERT_EQ(view.LineCount(), 1) << "what passed while it was closed is not kept";
+    EXPECT_TRUE(view.Text().endsWith(" tx AB BA 03")) << view.Text().toStdString();
+    view.hide();
+    trace.Write(1, frame, 3);
+    EXPECT_EQ(view.LineCount(), 1);
+
+    view.show();
+    for (int i = 0; i < TraceWindow::kMaxLines + 10; ++i) {
+        trace.Write(1, frame, 3);
+    }
+    EXPECT_EQ(view.LineCount(), TraceWindow::kMaxLines);
+    const QString path = QDir::temp().filePath(QStringLiteral("lumet-trace-test.txt"));
+    ASSERT_TRUE(view.SaveTo(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().count('\n'), TraceWindow::kMaxLines);
+    saved.remove();
+    view.Clear();
+    EXPECT_EQ(view.LineCount(), 0);
 }
 
 TEST(StartOptions, ProductStepAddsTheSecondPage) {
