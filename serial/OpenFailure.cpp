@@ -108,19 +108,27 @@ std::string LockName(const std::string& path) {
     return "LCK.." + name;
 }
 
-std::optional<pid_t> ProcessWithOpen(const fs::path& device) {
+// The processes this user may look at.
+std::vector<pid_t> Processes() {
+    std::vector<pid_t> processes;
     std::error_code error;
-    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
-        const std::string pid = process.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos) {
+            processes.push_back(static_cast<pid_t>(std::stol(name)));
         }
+    }
+    return processes;
+}
+
+std::optional<pid_t> ProcessWithOpen(const fs::path& device) {
+    for (const pid_t pid : Processes()) {
         std::error_code unreadable;
         for (const fs::directory_entry& fd :
-             fs::directory_iterator(process.path() / "fd", unreadable)) {
+             fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", unreadable)) {
             std::error_code gone;
             if (fs::read_symlink(fd.path(), gone) == device) {
-                return static_cast<pid_t>(std::stol(pid));
+                return pid;
             }
         }
     }
@@ -129,18 +137,12 @@ std::optional<pid_t> ProcessWithOpen(const fs::path& device) {
 
 std::vector<std::string> RunningGrabbers() {
     std::vector<std::string> running;
-    std::error_code error;
-    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
-        const std::string pid = process.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        const std::string name = ProcessName(static_cast<pid_t>(std::stol(pid)));
-        for (const char* grabber : kGrabbers) {
-            if (name == grabber &&
-                std::find(running.begin(), running.end(), name) == running.end()) {
-                running.push_back(name);
-            }
+    for (const pid_t pid : Processes()) {
+        const std::string name = ProcessName(pid);
+        const bool grabber =
+            std::find(std::begin(kGrabbers), std::end(kGrabbers), name) != std::end(kGrabbers);
+        if (grabber && std::find(running.begin(), running.end(), name) == running.end()) {
+            running.push_back(name);
         }
     }
     return running;

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "serial/OpenFailure.h"
+#include "support/TemporaryFolder.h"
 
 namespace lumet {
 namespace {
@@ -47,13 +48,8 @@ private:
 
 class OpenFailure : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumet-open-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    testing::TemporaryFolder temporary{"lumet-open"};
+    fs::path folder = temporary.Path();
 };
 
 TEST_F(OpenFailure, SaysWhatIsAtThePathWhenItIsNoSerialDevice) {

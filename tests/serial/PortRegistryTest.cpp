@@ -8,6 +8,7 @@
 
 #include "serial/PortRegistry.h"
 #include "serial/SystemDevices.h"
+#include "support/TemporaryFolder.h"
 
 namespace lumet {
 namespace {
@@ -18,13 +19,9 @@ namespace fs = std::filesystem;
 class PortRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumet-ports-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         fs::create_directories(folder / "by-id");
         sources = {(folder / "by-id").string(), "", "", (folder / "lumet.conf").string()};
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // The kernel names the adapter `device`; udev links it by its identity.
     std::string Plug(const std::string& identity, const std::string& device) {
@@ -39,7 +36,8 @@ protected:
         return device ? fs::path(device->path).filename().string() : "absent";
     }
 
-    fs::path folder;
+    testing::TemporaryFolder temporary{"lumet-ports"};
+    fs::path folder = temporary.Path();
     PortSources sources;
 };
 

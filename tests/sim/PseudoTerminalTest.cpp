@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "sim/PseudoTerminal.h"
+#include "support/TemporaryFolder.h"
 
 namespace lumet::sim {
 namespace {
@@ -15,16 +16,9 @@ namespace fs = std::filesystem;
 // --link never removes what it did not create.
 class SimulatorLink : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumet-link-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        link = (folder / "com").string();
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
-    std::string link;
+    testing::TemporaryFolder temporary{"lumet-link"};
+    fs::path folder = temporary.Path();
+    std::string link = (folder / "com").string();
 };
 
 TEST_F(SimulatorLink, IsMadeAtAFreePathAndRemovedAtTheEnd) {
