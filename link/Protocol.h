@@ -61,6 +61,11 @@ constexpr std::optional<std::size_t> DeviceArgumentCount(std::uint8_t command) {
     }
 }
 
+// A reply's length byte counts its payload; this value stands for a longer
+// payload, of which there is one kind: the product/step block.
+inline constexpr std::uint8_t kLongReplyLength = 0xFF;
+inline constexpr std::size_t kLongPayloadSize = 584;
+
 // First payload bytes of each reply kind.
 inline constexpr std::uint8_t kParameterBlockMark = 'Q';
 inline constexpr std::uint8_t kAnnouncementMark = 'P';

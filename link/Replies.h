@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "link/Protocol.h"
+
 namespace lumet {
 
 // The reply payloads (what follows CD DC and the length byte) as values: Parse
@@ -70,6 +72,8 @@ struct ProductStepBlock {
     std::vector<std::uint8_t> Encode() const;
     bool operator==(const ProductStepBlock&) const = default;
 };
+
+static_assert(ProductStepBlock::kSize == protocol::kLongPayloadSize);
 
 // 'P' and the kind of controller that announces itself.
 struct Announcement {

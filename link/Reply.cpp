@@ -26,6 +26,22 @@ std::optional<std::size_t> LocateReplyPayload(std::span<std::uint8_t> buffer,
     return std::nullopt;
 }
 
+std::optional<WholeReply> FindWholeReply(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t pair[] = {protocol::kReplyStart0, protocol::kReplyStart1};
+    const auto start = std::search(bytes.begin(), bytes.end(), std::begin(pair), std::end(pair));
+    const auto begin = static_cast<std::size_t>(start - bytes.begin()) + protocol::kReplyHeaderSize;
+    if (begin > bytes.size()) {
+        return std::nullopt;
+    }
+    const std::uint8_t length = bytes[begin - 1];
+    const std::size_t size =
+        length == protocol::kLongReplyLength ? protocol::kLongPayloadSize : length;
+    if (bytes.size() - begin < size) {
+        return std::nullopt;
+    }
+    return WholeReply{begin, size, begin + size};
+}
+
 bool IsAcknowledgement(std::span<const std::uint8_t> payload) {
     const std::span<const std::uint8_t> mark(protocol::kAcknowledgement);
     return payload.size() >= mark.size() && std::equal(mark.begin(), mark.end(), payload.begin());

@@ -17,6 +17,15 @@ bool LocateReply(std::span<std::uint8_t> buffer);
 // when there is no reply.
 std::optional<std::size_t> LocateReplyPayload(std::span<std::uint8_t> buffer, std::size_t received);
 
+// The first reply frame in `bytes`, once all of it has arrived as its length
+// byte gives it: where its payload lies and where the frame ends.
+struct WholeReply {
+    std::size_t payloadBegin;
+    std::size_t payloadSize;
+    std::size_t end;
+};
+std::optional<WholeReply> FindWholeReply(std::span<const std::uint8_t> bytes);
+
 // Tests of the payload's first bytes, after LocateReply (or on the bytes as read).
 bool IsAcknowledgement(std::span<const std::uint8_t> payload);
 bool IsParameterBlock(std::span<const std::uint8_t> payload);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/Reply.h"
@@ -77,6 +78,38 @@ TEST(ReplyLocator, StaysInsideTheBufferForEveryPairPosition) {
             for (std::size_t k = 0; k < n; ++k) {
                 EXPECT_EQ(buffer[k], k < moved ? before[at + 3 + k] : before[k]) << "byte " << k;
             }
+        }
+    }
+}
+
+TEST(WholeReply, IsFoundOnceItsLengthByteIsSatisfied) {
+    ByteList longReply{0xCD, 0xDC, 0xFF};
+    longReply.resize(3 + 584, 'Q');
+    const ByteList cutLong(longReply.begin(), longReply.end() - 1);
+    struct Case {
+        const char* name;
+        ByteList bytes;
+        std::optional<WholeReply> expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, std::nullopt},
+        {"no pair", {'R', 'o', 'k', 0xCD}, std::nullopt},
+        {"pair without length", {0xCD, 0xDC}, std::nullopt},
+        {"empty payload", {0xCD, 0xDC, 0}, WholeReply{3, 0, 3}},
+        {"cut short", {0xCD, 0xDC, 3, 'R', 'o'}, std::nullopt},
+        {"after noise, before more", {1, 0xCD, 0xDC, 3, 'R', 'o', 'k', 9}, WholeReply{4, 3, 7}},
+        {"the first pair decides", {0xCD, 0xDC, 6, 'R', 0xCD, 0xDC, 1, 'P'}, std::nullopt},
+        {"long payload", longReply, WholeReply{3, 584, 587}},
+        {"long payload cut short", cutLong, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<WholeReply> found = FindWholeReply(c.bytes);
+        ASSERT_EQ(found.has_value(), c.expected.has_value());
+        if (found) {
+            EXPECT_EQ(found->payloadBegin, c.expected->payloadBegin);
+            EXPECT_EQ(found->payloadSize, c.expected->payloadSize);
+            EXPECT_EQ(found->end, c.expected->end);
         }
     }
 }

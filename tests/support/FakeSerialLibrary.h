@@ -49,6 +49,9 @@ public:
     // A read hands over the next scripted chunk, else what the responder sent.
     std::int32_t Read(std::int32_t port, std::uint8_t* data, std::int32_t size) override {
         calls.push_back({Op::Read, port, size});
+        if (readResult) {
+            return *readResult;
+        }
         std::vector<std::uint8_t> chunk;
         if (!received.empty()) {
             chunk = std::move(received.front());
@@ -94,6 +97,7 @@ public:
     std::vector<Call> calls;
     std::int32_t openResult = 0;
     std::optional<std::int32_t> writeResult;  // default: the whole frame went out
+    std::optional<std::int32_t> readResult;   // a failing read; default: the bytes below
     std::deque<std::vector<std::uint8_t>> received;
     std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)> responder;
     // What has arrived and not been read or flushed.

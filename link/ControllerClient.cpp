@@ -1,0 +1,109 @@
+#include "link/ControllerClient.h"
+
+#include "link/Reply.h"
+
+namespace lumet {
+
+namespace {
+
+constexpr std::uint8_t kDeviceIds = 4;
+
+template <typename Block>
+bool Parses(std::span<const std::uint8_t> payload) {
+    return Block::Parse(payload).has_value();
+}
+
+}  // namespace
+
+bool ControllerClient::Probe(std::uint8_t deviceId) {
+    return line_.Send(ProbeFrame(deviceId)) &&
+           line_.Await(waits::kProbe, IsAcknowledgement).has_value();
+}
+
+std::optional<std::vector<std::uint8_t>> ControllerClient::Detect(
+    const std::function<void(std::uint8_t)>& probing) {
+    std::vector<std::uint8_t> found;
+    for (std::uint8_t deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
+        if (probing) {
+            probing(deviceId);
+        }
+        if (Probe(deviceId)) {
+            found.push_back(deviceId);
+        } else if (line_.Failure() != LineFailure::NoAnswer) {
+            return std::nullopt;
+        }
+    }
+    return found;
+}
+
+std::optional<SixChannelBlock> ControllerClient::ReadSixChannel(std::uint8_t deviceId) {
+    if (!line_.Send(ParameterReadFrame(deviceId))) {
+        return std::nullopt;
+    }
+    const auto payload = line_.Await(waits::kSixChannelRead, Parses<SixChannelBlock>);
+    return payload ? SixChannelBlock::Parse(*payload) : std::nullopt;
+}
+
+std::optional<ParameterBlock> ControllerClient::ReadParameters(std::uint8_t deviceId) {
+    if (!line_.Send(ParameterReadFrame(deviceId))) {
+        return std::nullopt;
+    }
+    const auto payload = line_.Await(waits::kProductStepRead, Parses<SixChannelBlock>);
+    if (!payload) {
+        return std::nullopt;
+    }
+    // Both blocks begin alike; only the product/step block is that long.
+    if (payload->size() >= ProductStepBlock::kSize) {
+        return ProductStepBlock::Parse(*payload).value();
+    }
+    return SixChannelBlock::Parse(*payload).value();
+}
+
+bool ControllerClient::AssignId(std::uint8_t newDeviceId) {
+    return line_.Send(IdAssignmentFrame(newDeviceId)) &&
+           line_.Await(waits::kIdAssignment, IsAcknowledgement).has_value();
+}
+
+std::optional<StoredModes> ControllerClient::AwaitStoredModes(std::chrono::seconds wait) {
+    const auto interval = waits::kStoredModesInterval;
+    const int attempts = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
+        1, (std::chrono::milliseconds(wait) + interval - std::chrono::milliseconds(1)) / interval));
+    const auto payload =
+        line_.Await({interval, attempts, waits::kStoredModesCapacity}, Parses<StoredModes>);
+    return payload ? StoredModes::Parse(*payload) : std::nullopt;
+}
+
+bool ControllerClient::Write(std::uint8_t deviceId, const SixChannelBlock& settings) {
+    for (std::uint8_t k = 0; k < settings.channels.size(); ++k) {
+        const SixChannelBlock::Channel& channel = settings.channels[k];
+        if (!line_.Send(WorkModeFrame(deviceId, k, channel.mode)) ||
+            !line_.Send(BrightnessFrame(deviceId, k, channel.brightness)) ||
+            !line_.Send(OnDelayFrame(deviceId, k, channel.onDelay)) ||
+            !line_.Send(OffDelayFrame(deviceId, k, channel.offDelay)) ||
+            !line_.Send(ChannelEnableFrame(deviceId, k, channel.enable))) {
+            return false;
+        }
+    }
+    return line_.Send(LogoLampFrame(deviceId, settings.logo)) &&
+           line_.Send(FanFrame(deviceId, settings.fan));
+}
+
+bool ControllerClient::Write(const ProductStepBlock& settings) {
+    for (std::uint8_t c = 0; c < ProductStepBlock::kChannels; ++c) {
+        for (std::uint8_t p = 0; p < ProductStepBlock::kProducts; ++p) {
+            for (std::uint8_t s = 0; s < ProductStepBlock::kSteps; ++s) {
+                const ProductStepBlock::Step& step = settings.steps[c][p][s];
+                if (!line_.Send(StepBrightnessFrame(c, p, s, step.brightness)) ||
+                    !line_.Send(StepTimeFrame(c, p, s, step.time))) {
+                    return false;
+                }
+            }
+        }
+    }
+    constexpr std::uint8_t kProductStepDevice = 0;
+    return line_.Send(LogoLampFrame(kProductStepDevice, settings.logo)) &&
+           line_.Send(FanFrame(kProductStepDevice, settings.fan)) &&
+           line_.Send(SaveParametersFrame(kProductStepDevice));
+}
+
+}  // namespace lumet

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "link/LineSession.h"
+#include "link/Replies.h"
+
+namespace lumet {
+
+// The waits of the window's exchanges: a silent controller costs as much here.
+namespace waits {
+using namespace std::chrono_literals;
+inline constexpr ReplyWait kProbe{300ms, 3, 10};
+inline constexpr ReplyWait kSixChannelRead{100ms, 1, 64};
+inline constexpr ReplyWait kProductStepRead{1500ms, 1, 1024};
+inline constexpr ReplyWait kIdAssignment{100ms, 10, 100};
+// The stored work modes are looked for every other second.
+inline constexpr std::chrono::milliseconds kStoredModesInterval = 2000ms;
+inline constexpr std::size_t kStoredModesCapacity = 100;
+}  // namespace waits
+
+// What a parameter read brings back; the kind of controller follows from it.
+using ParameterBlock = std::variant<SixChannelBlock, ProductStepBlock>;
+
+// The controller operations a tool needs, each a whole exchange on the line.
+// When one fails (an empty result, false), the session's Failure() says why.
+class ControllerClient {
+public:
+    explicit ControllerClient(LineSession& line) : line_(line) {}
+
+    // True when the controller at `deviceId` acknowledges the probe.
+    bool Probe(std::uint8_t deviceId);
+    // The device IDs 0 to 3 that answer, in order; nothing when the line failed
+    // (a line that dies mid-detection is not a row of silent controllers).
+    // `probing` is told each ID before it is probed.
+    std::optional<std::vector<std::uint8_t>> Detect(
+        const std::function<void(std::uint8_t)>& probing = {});
+
+    std::optional<SixChannelBlock> ReadSixChannel(std::uint8_t deviceId);
+    // Either kind; waits as long as the product/step read, the longer one.
+    std::optional<ParameterBlock> ReadParameters(std::uint8_t deviceId);
+
+    // The ID-assignment frame and its acknowledgement.
+    bool AssignId(std::uint8_t newDeviceId);
+    // The stored work modes, when a controller sends them within about `wait`.
+    std::optional<StoredModes> AwaitStoredModes(std::chrono::seconds wait);
+
+    // Sends one frame that is not answered.
+    bool Send(const RequestFrame& frame) { return line_.Send(frame); }
+    // Every frame that gives the controller these settings; the product/step
+    // controller is then asked to keep them. The selected products travel in
+    // no frame, so they are not sent.
+    bool Write(std::uint8_t deviceId, const SixChannelBlock& settings);
+    bool Write(const ProductStepBlock& settings);
+
+private:
+    LineSession& line_;
+};
+
+}  // namespace lumet

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "link/ControllerClient.h"
+#include "sim/ControllerLine.h"
+#include "support/FakeSerialLibrary.h"
+
+namespace lumet {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeSerialLibrary;
+using IdList = std::vector<std::uint8_t>;
+
+// The client against the simulator's controllers, with time that passes only
+// as the client sleeps.
+class ControllerClientTest : public ::testing::Test {
+protected:
+    void UseLine(sim::ControllerLine line, Timing timing = Timing::ReplyDriven) {
+        controllers = std::move(line);
+        serial.responder = [this](std::span<const std::uint8_t> bytes) {
+            return controllers.Receive(bytes);
+        };
+        session.emplace(
+            serial, 1, [this](std::chrono::milliseconds d) { slept += d; }, timing);
+        client.emplace(*session);
+    }
+
+    FakeSerialLibrary serial;
+    sim::ControllerLine controllers = sim::ControllerLine::SixChannel({});
+    std::chrono::milliseconds slept{0};
+    std::optional<LineSession> session;
+    std::optional<ControllerClient> client;
+};
+
+TEST_F(ControllerClientTest, DetectionFindsTheAnsweringIdsAndSilenceCostsTheWindowsWait) {
+    for (const Timing timing : {Timing::ReplyDriven, Timing::Fixed}) {
+        SCOPED_TRACE(timing == Timing::Fixed ? "fixed" : "reply-driven");
+        slept = 0ms;
+        UseLine(sim::ControllerLine::SixChannel({0, 2}), timing);
+        IdList probed;
+        EXPECT_EQ(client->Detect([&](std::uint8_t id) { probed.push_back(id); }), (IdList{0, 2}));
+        EXPECT_EQ(probed, (IdList{0, 1, 2, 3}));
+        // Two silent IDs cost 900 ms each; an answer costs the first interval
+        // with fixed waits and nothing more than the bytes' arrival otherwise.
+        EXPECT_EQ(slept, timing == Timing::Fixed ? 2400ms : 1800ms);
+    }
+}
+
+TEST_F(ControllerClientTest, ALineThatDiesMidDetectionIsNotReportedAsSilence) {
+    UseLine(sim::ControllerLine::SixChannel({0, 2}));
+    const auto found = client->Detect([&](std::uint8_t id) {
+        if (id == 1) {
+            serial.writeResult = -1;
+        }
+    });
+    EXPECT_EQ(found, std::nullopt);
+    EXPECT_EQ(session->Failure(), LineFailure::WriteFailed);
+}
+
+TEST_F(ControllerClientTest, ReadsEitherKindOfParameterBlock) {
+    UseLine(sim::ControllerLine::SixChannel({2}));
+    const auto six = client->ReadParameters(2);
+    ASSERT_TRUE(six);
+    ASSERT_TRUE(std::holds_alternative<SixChannelBlock>(*six));
+    EXPECT_EQ(std::get<SixChannelBlock>(*six).channels[1].brightness, 80);
+    EXPECT_EQ(client->ReadSixChannel(2), std::get<SixChannelBlock>(*six));
+    EXPECT_EQ(client->ReadParameters(1), std::nullopt);
+    EXPECT_EQ(session->Failure(), LineFailure::NoAnswer);
+
+    UseLine(sim::ControllerLine::ProductStep());
+    const auto productStep = client->ReadParameters(0);
+    ASSERT_TRUE(productStep);
+    EXPECT_TRUE(std::holds_alternative<ProductStepBlock>(*productStep));
+    // The six-channel read does not take a product/step block for its own.
+    EXPECT_EQ(client->ReadSixChannel(0), std::nullopt);
+}
+
+TEST_F(ControllerClientTest, WrittenSettingsReadBackEqual) {
+    UseLine(sim::ControllerLine::SixChannel({1, 3}));
+    SixChannelBlock settings;
+    settings.logo = 0;
+    settings.fan = 1;
+    for (std::size_t k = 0; k < settings.channels.size(); ++k) {
+        settings.channels[k] = {static_cast<std::uint8_t>(250 - k),
+                                static_cast<std::uint8_t>(k % 2),
+                                static_cast<std::uint8_t>(200 + k), static_cast<std::uint8_t>(k),
+                                static_cast<std::uint8_t>((k + 1) % 2)};
+    }
+    ASSERT_TRUE(client->Write(3, settings));
+    EXPECT_EQ(client->ReadSixChannel(3), settings);
+    EXPECT_NE(client->ReadSixChannel(1), settings);
+
+    UseLine(sim::ControllerLine::ProductStep());
+    ProductStepBlock table;
+    table.logo = 1;
+    table.steps[3][5][5] = {100, 999};
+    table.steps[0][2][4] = {55, 1};
+    ASSERT_TRUE(client->Write(table));
+    const auto read = client->ReadParameters(0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::get<ProductStepBlock>(*read).steps, table.steps);
+    EXPECT_EQ(std::get<ProductStepBlock>(*read).logo, 1);
+    // Kept by the controller, not only set.
+    EXPECT_EQ(controllers.ProductStepControllerState()->savedSteps, table.steps);
+}
+
+TEST_F(ControllerClientTest, IdAssignmentIsAcknowledgedOnlyForAFreeId) {
+    UseLine(sim::ControllerLine::SixChannel({0, 2}));
+    ASSERT_TRUE(client->ReadSixChannel(0));
+    EXPECT_FALSE(client->AssignId(2));
+    EXPECT_EQ(session->Failure(), LineFailure::NoAnswer);
+    EXPECT_TRUE(client->AssignId(3));
+    EXPECT_EQ(client->Detect(), (IdList{2, 3}));
+}
+
+TEST_F(ControllerClientTest, StoredModesArriveUnaskedOrNotAtAll) {
+    UseLine(sim::ControllerLine::SixChannel({0}));
+    slept = 0ms;
+    EXPECT_EQ(client->AwaitStoredModes(5s), std::nullopt);
+    EXPECT_EQ(slept, 6s);  // read every other second, as the window does
+
+    serial.received = {{}, {}, controllers.StoredConfigurationReply(0)};
+    const auto modes = client->AwaitStoredModes(10s);
+    ASSERT_TRUE(modes);
+    EXPECT_EQ(modes->modes, (std::array<std::uint8_t, 4>{0, 1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace lumet
