@@ -1,0 +1,327 @@
+#include "settings/SettingsFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace lumet::settings {
+
+namespace {
+
+constexpr std::string_view kSixChannel = "six-channel";
+constexpr std::string_view kProductStep = "product-step";
+constexpr const char* kModeNames[] = {"constant", "trigger"};
+
+QString ProductLetter(std::size_t product) {
+    return QString(QChar('A' + static_cast<int>(product)));
+}
+
+std::string ChannelName(std::size_t channel) {
+    return "channel " + std::to_string(channel + 1);
+}
+
+std::string StepName(std::size_t channel, std::size_t product, std::size_t step) {
+    return ChannelName(channel) + " product " + ProductLetter(product).toStdString() + " step " +
+           std::to_string(step + 1);
+}
+
+QJsonValue ModeValue(std::uint8_t mode) {
+    const std::optional<std::string_view> name = ModeName(mode);
+    return name ? QJsonValue(QString::fromLatin1(name->data(), static_cast<int>(name->size())))
+                : QJsonValue(mode);
+}
+
+QJsonObject SixChannelObject(const SixChannelBlock& block) {
+    QJsonArray channels;
+    for (const SixChannelBlock::Channel& channel : block.channels) {
+        channels.append(QJsonObject{{"mode", ModeValue(channel.mode)},
+                                    {"brightness", channel.brightness},
+                                    {"enable", channel.enable},
+                                    {"on_delay", channel.onDelay},
+                                    {"off_delay", channel.offDelay}});
+    }
+    return {{"logo", block.logo}, {"fan", block.fan}, {"channels", channels}};
+}
+
+QJsonObject ProductStepObject(const ProductStepBlock& block) {
+    QJsonArray channels;
+    for (std::size_t c = 0; c < ProductStepBlock::kChannels; ++c) {
+        QJsonObject products;
+        for (std::size_t p = 0; p < ProductStepBlock::kProducts; ++p) {
+            QJsonArray brightness;
+            QJsonArray time;
+            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
+                brightness.append(step.brightness);
+                time.append(step.time);
+            }
+            products[ProductLetter(p)] = QJsonObject{{"brightness", brightness}, {"time", time}};
+        }
+        const std::uint8_t selected = block.products[c];
+        channels.append(QJsonObject{
+            {"selected_product", selected < ProductStepBlock::kProducts
+                                     ? QJsonValue(ProductLetter(selected))
+                                     : QJsonValue(selected)},
+            {"products", products}});
+    }
+    return {{"logo", block.logo}, {"fan", block.fan}, {"channels", channels}};
+}
+
+// Reads values and keeps the first fault, named by where it lies.
+class Reader {
+public:
+    std::optional<std::string> fault;
+
+    QJsonValue Member(const QJsonObject& object, const char* key, const std::string& where) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined()) {
+            Fault(where + key + " is missing");
+        }
+        return value;
+    }
+    QJsonObject Object(const QJsonValue& value, const std::string& what) {
+        if (!value.isObject()) {
+            Fault(what + " must be an object");
+        }
+        return value.toObject();
+    }
+    QJsonArray Array(const QJsonValue& value, std::size_t size, const std::string& what) {
+        if (!value.isArray() || static_cast<std::size_t>(value.toArray().size()) != size) {
+            Fault(what + " must be a list of " + std::to_string(size));
+        }
+        return value.toArray();
+    }
+    int Number(const QJsonValue& value, Range range, const std::string& what) {
+        if (fault) {
+            return 0;
+        }
+        const double number = value.toDouble(-1.5);
+        if (!value.isDouble() || std::floor(number) != number) {
+            Fault(what + " must be a whole number");
+            return 0;
+        }
+        if (!range.Contains(static_cast<long long>(number))) {
+            Fault(what + ": " + QString::number(number, 'f', 0).toStdString() +
+                  " is out of range " + std::to_string(range.min) + "-" +
+                  std::to_string(range.max));
+            return 0;
+        }
+        return static_cast<int>(number);
+    }
+    int Field(const QJsonObject& object, const char* key, Range range, const std::string& owner) {
+        const std::string where = owner.empty() ? "" : owner + " ";
+        return Number(Member(object, key, where), range, where + key);
+    }
+
+private:
+    void Fault(std::string text) {
+        if (!fault) {
+            fault = std::move(text);
+        }
+    }
+};
+
+std::uint8_t Byte(int value) {
+    return static_cast<std::uint8_t>(value);
+}
+
+SixChannelBlock ReadSixChannel(Reader& reader, const QJsonObject& root) {
+    SixChannelBlock block;
+    block.logo = Byte(reader.Field(root, "logo", kSwitchRange, ""));
+    block.fan = Byte(reader.Field(root, "fan", kSwitchRange, ""));
+    const QJsonArray channels =
+        reader.Array(reader.Member(root, "channels", ""), block.channels.size(), "channels");
+    for (std::size_t k = 0; k < block.channels.size() && !reader.fault; ++k) {
+        const std::string name = ChannelName(k);
+        const QJsonObject object = reader.Object(channels[static_cast<int>(k)], name);
+        SixChannelBlock::Channel& channel = block.channels[k];
+        const QJsonValue mode = reader.Member(object, "mode", name + " ");
+        const std::optional<std::uint8_t> known = ModeFromName(mode.toString().toStdString());
+        if (!reader.fault && !known) {
+            reader.fault = name + " mode must be \"constant\" or \"trigger\"";
+        }
+        channel.mode = known.value_or(0);
+        channel.brightness = Byte(reader.Field(object, "brightness", kByteRange, name));
+        channel.enable = Byte(reader.Field(object, "enable", kSwitchRange, name));
+        channel.onDelay = Byte(reader.Field(object, "on_delay", kByteRange, name));
+        channel.offDelay = Byte(reader.Field(object, "off_delay", kByteRange, name));
+    }
+    return block;
+}
+
+// The selected product travels in no frame; it is kept for reading only.
+std::uint8_t ReadSelectedProduct(const QJsonValue& value) {
+    const QString letter = value.toString();
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] < QChar('A' + 6)) {
+        return Byte(letter[0].unicode() - 'A');
+    }
+    return Byte(value.toInt(0));
+}
+
+ProductStepBlock ReadProductStep(Reader& reader, const QJsonObject& root) {
+    ProductStepBlock block;
+    block.logo = Byte(reader.Field(root, "logo", kSwitchRange, ""));
+    block.fan = Byte(reader.Field(root, "fan", kSwitchRange, ""));
+    const QJsonArray channels =
+        reader.Array(reader.Member(root, "channels", ""), ProductStepBlock::kChannels, "channels");
+    for (std::size_t c = 0; c < ProductStepBlock::kChannels && !reader.fault; ++c) {
+        const std::string name = ChannelName(c);
+        const QJsonObject channel = reader.Object(channels[static_cast<int>(c)], name);
+        block.products[c] = ReadSelectedProduct(channel.value("selected_product"));
+        const QJsonObject products =
+            reader.Object(reader.Member(channel, "products", name + " "), name + " products");
+        for (std::size_t p = 0; p < ProductStepBlock::kProducts && !reader.fault; ++p) {
+            const std::string product = name + " product " + ProductLetter(p).toStdString();
+            const QJsonObject entry = reader.Object(
+                reader.Member(products, ProductLetter(p).toLatin1().constData(), name + " "),
+                product);
+            const QJsonArray brightness = reader.Array(
+                reader.Member(entry, "brightness", product + " "), ProductStepBlock::kSteps,
+                product + " brightness");
+            const QJsonArray time = reader.Array(reader.Member(entry, "time", product + " "),
+                                                 ProductStepBlock::kSteps, product + " time");
+            for (std::size_t s = 0; s < ProductStepBlock::kSteps && !reader.fault; ++s) {
+                const std::string step = StepName(c, p, s);
+                const auto index = static_cast<int>(s);
+                block.steps[c][p][s] = {
+                    static_cast<std::uint16_t>(reader.Number(
+                        brightness[index], kStepBrightnessRange, step + " brightness")),
+                    static_cast<std::uint16_t>(
+                        reader.Number(time[index], kStepTimeRange, step + " time"))};
+            }
+        }
+    }
+    return block;
+}
+
+void Compare(std::vector<std::string>& differences, const std::string& what, int wanted,
+             int read) {
+    if (wanted != read) {
+        differences.push_back(what + ": " + std::to_string(wanted) + " wanted, " +
+                              std::to_string(read) + " read");
+    }
+}
+
+void CompareBlocks(std::vector<std::string>& out, const SixChannelBlock& wanted,
+                   const SixChannelBlock& read) {
+    Compare(out, "logo", wanted.logo, read.logo);
+    Compare(out, "fan", wanted.fan, read.fan);
+    for (std::size_t k = 0; k < wanted.channels.size(); ++k) {
+        const auto& w = wanted.channels[k];
+        const auto& r = read.channels[k];
+        const std::string name = ChannelName(k) + " ";
+        Compare(out, name + "mode", w.mode, r.mode);
+        Compare(out, name + "brightness", w.brightness, r.brightness);
+        Compare(out, name + "enable", w.enable, r.enable);
+        Compare(out, name + "on_delay", w.onDelay, r.onDelay);
+        Compare(out, name + "off_delay", w.offDelay, r.offDelay);
+    }
+}
+
+void CompareBlocks(std::vector<std::string>& out, const ProductStepBlock& wanted,
+                   const ProductStepBlock& read) {
+    Compare(out, "logo", wanted.logo, read.logo);
+    Compare(out, "fan", wanted.fan, read.fan);
+    for (std::size_t c = 0; c < ProductStepBlock::kChannels; ++c) {
+        for (std::size_t p = 0; p < ProductStepBlock::kProducts; ++p) {
+            for (std::size_t s = 0; s < ProductStepBlock::kSteps; ++s) {
+                const auto& w = wanted.steps[c][p][s];
+                const auto& r = read.steps[c][p][s];
+                Compare(out, StepName(c, p, s) + " brightness", w.brightness, r.brightness);
+                Compare(out, StepName(c, p, s) + " time", w.time, r.time);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string_view> ModeName(std::uint8_t mode) {
+    if (mode < std::size(kModeNames)) {
+        return kModeNames[mode];
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> ModeFromName(std::string_view name) {
+    for (std::uint8_t mode = 0; mode < std::size(kModeNames); ++mode) {
+        if (name == kModeNames[mode]) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view KindName(const ParameterBlock& values) {
+    return std::holds_alternative<SixChannelBlock>(values) ? kSixChannel : kProductStep;
+}
+
+QJsonObject ToJsonObject(const ControllerSettings& settings) {
+    const auto* six = std::get_if<SixChannelBlock>(&settings.values);
+    QJsonObject object = six != nullptr
+                             ? SixChannelObject(*six)
+                             : ProductStepObject(std::get<ProductStepBlock>(settings.values));
+    const std::string_view kind = KindName(settings.values);
+    object["format_version"] = kFormatVersion;
+    object["controller"] = QString::fromLatin1(kind.data(), static_cast<int>(kind.size()));
+    object["device_id"] = settings.deviceId;
+    return object;
+}
+
+QByteArray ToJson(const ControllerSettings& settings) {
+    return QJsonDocument(ToJsonObject(settings)).toJson(QJsonDocument::Indented);
+}
+
+std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return Refusal{"not a settings file: " + error.errorString().toStdString() +
+                       " at character " + std::to_string(error.offset)};
+    }
+    if (!document.isObject()) {
+        return Refusal{"not a settings file: no JSON object"};
+    }
+    const QJsonObject root = document.object();
+    Reader reader;
+    const int version =
+        reader.Field(root, "format_version", {1, std::numeric_limits<int>::max()}, "");
+    if (!reader.fault && version > kFormatVersion) {
+        return Refusal{"written in settings format " + std::to_string(version) +
+                       ", newer than this program's " + std::to_string(kFormatVersion) +
+                       "; use a newer lumet"};
+    }
+    ControllerSettings settings;
+    settings.deviceId = Byte(reader.Field(root, "device_id", {0, 3}, ""));
+    const std::string kind = reader.Member(root, "controller", "").toString().toStdString();
+    if (kind == kSixChannel) {
+        settings.values = ReadSixChannel(reader, root);
+    } else if (kind == kProductStep) {
+        settings.values = ReadProductStep(reader, root);
+    } else if (!reader.fault) {
+        reader.fault = "controller must be \"six-channel\" or \"product-step\"";
+    }
+    if (reader.fault) {
+        return Refusal{*reader.fault};
+    }
+    return settings;
+}
+
+std::vector<std::string> Differences(const ParameterBlock& wanted, const ParameterBlock& read) {
+    std::vector<std::string> differences;
+    if (wanted.index() != read.index()) {
+        differences.push_back("controller: " + std::string(KindName(wanted)) + " wanted, " +
+                              std::string(KindName(read)) + " read");
+        return differences;
+    }
+    std::visit(
+        [&](const auto& block) {
+            CompareBlocks(differences, block,
+                          std::get<std::decay_t<decltype(block)>>(read));
+        },
+        wanted);
+    return differences;
+}
+
+}  // namespace lumet::settings

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "link/ControllerClient.h"
+
+// A controller's settings as a JSON file that a person can read and diff, and
+// back: every value by name, checked against its range on the way in.
+namespace lumet::settings {
+
+inline constexpr int kFormatVersion = 1;
+
+struct Range {
+    int min;
+    int max;
+    bool Contains(long long value) const { return value >= min && value <= max; }
+};
+inline constexpr Range kByteRange{0, 255};
+inline constexpr Range kSwitchRange{0, 1};
+// The product/step page's bars run over these.
+inline constexpr Range kStepBrightnessRange{0, 100};
+inline constexpr Range kStepTimeRange{0, 999};
+
+// "constant" (0) and "trigger" (1), as the window's 常亮模式 and 触发模式.
+std::optional<std::string_view> ModeName(std::uint8_t mode);
+std::optional<std::uint8_t> ModeFromName(std::string_view name);
+// "six-channel" or "product-step".
+std::string_view KindName(const ParameterBlock& values);
+
+struct ControllerSettings {
+    std::uint8_t deviceId = 0;
+    ParameterBlock values;
+};
+
+QJsonObject ToJsonObject(const ControllerSettings& settings);
+// Indented, one value per line, ending in a newline.
+QByteArray ToJson(const ControllerSettings& settings);
+
+// Why a file cannot be loaded, in one line.
+struct Refusal {
+    std::string reason;
+};
+std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text);
+
+// Each value that differs, named as the file names it:
+// "channel 3 brightness: 120 wanted, 100 read".
+std::vector<std::string> Differences(const ParameterBlock& wanted, const ParameterBlock& read);
+
+}  // namespace lumet::settings
