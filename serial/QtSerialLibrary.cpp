@@ -88,6 +88,9 @@ void QtSerialLibrary::Lose(std::int32_t port, QSerialPort* serial) {
 }
 
 std::optional<std::string> QtSerialLibrary::DevicePath(std::int32_t port) {
+    if (const auto it = mapped_.find(port); it != mapped_.end()) {
+        return it->second;
+    }
     if (std::optional<std::string> mapped = PortOverride(port)) {
         return mapped;
     }

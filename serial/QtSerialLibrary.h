@@ -31,6 +31,9 @@ public:
     void SetPortsChangedHandler(std::function<void()> handler) override;
     // The device that port N opens now, if any.
     std::optional<std::string> DevicePath(std::int32_t port);
+    // From now on port N opens this device, whatever LUMET_COM<N> or the
+    // registry say (for a tool given a device path).
+    void MapPort(std::int32_t port, std::string path) { mapped_[port] = std::move(path); }
 
 private:
     QSerialPort* Find(std::int32_t port);
@@ -39,6 +42,7 @@ private:
     void Lose(std::int32_t port, QSerialPort* serial);
 
     std::map<std::int32_t, std::unique_ptr<QSerialPort>> ports_;
+    std::map<std::int32_t, std::string> mapped_;
     std::string lastError_;
     // Ports whose device has gone, until the caller closes them.
     std::set<const QSerialPort*> losing_;

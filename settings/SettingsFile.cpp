@@ -59,11 +59,10 @@ QJsonObject ProductStepObject(const ProductStepBlock& block) {
             products[ProductLetter(p)] = QJsonObject{{"brightness", brightness}, {"time", time}};
         }
         const std::uint8_t selected = block.products[c];
-        channels.append(QJsonObject{
-            {"selected_product", selected < ProductStepBlock::kProducts
-                                     ? QJsonValue(ProductLetter(selected))
-                                     : QJsonValue(selected)},
-            {"products", products}});
+        channels.append(QJsonObject{{"selected_product", selected < ProductStepBlock::kProducts
+                                                             ? QJsonValue(ProductLetter(selected))
+                                                             : QJsonValue(selected)},
+                                    {"products", products}});
     }
     return {{"logo", block.logo}, {"fan", block.fan}, {"channels", channels}};
 }
@@ -176,9 +175,9 @@ ProductStepBlock ReadProductStep(Reader& reader, const QJsonObject& root) {
             const QJsonObject entry = reader.Object(
                 reader.Member(products, ProductLetter(p).toLatin1().constData(), name + " "),
                 product);
-            const QJsonArray brightness = reader.Array(
-                reader.Member(entry, "brightness", product + " "), ProductStepBlock::kSteps,
-                product + " brightness");
+            const QJsonArray brightness =
+                reader.Array(reader.Member(entry, "brightness", product + " "),
+                             ProductStepBlock::kSteps, product + " brightness");
             const QJsonArray time = reader.Array(reader.Member(entry, "time", product + " "),
                                                  ProductStepBlock::kSteps, product + " time");
             for (std::size_t s = 0; s < ProductStepBlock::kSteps && !reader.fault; ++s) {
@@ -195,8 +194,7 @@ ProductStepBlock ReadProductStep(Reader& reader, const QJsonObject& root) {
     return block;
 }
 
-void Compare(std::vector<std::string>& differences, const std::string& what, int wanted,
-             int read) {
+void Compare(std::vector<std::string>& differences, const std::string& what, int wanted, int read) {
     if (wanted != read) {
         differences.push_back(what + ": " + std::to_string(wanted) + " wanted, " +
                               std::to_string(read) + " read");
@@ -317,8 +315,7 @@ std::vector<std::string> Differences(const ParameterBlock& wanted, const Paramet
     }
     std::visit(
         [&](const auto& block) {
-            CompareBlocks(differences, block,
-                          std::get<std::decay_t<decltype(block)>>(read));
+            CompareBlocks(differences, block, std::get<std::decay_t<decltype(block)>>(read));
         },
         wanted);
     return differences;

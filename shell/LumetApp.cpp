@@ -1,9 +1,10 @@
 #include "shell/LumetApp.h"
 
 #include <QLoggingCategory>
-#include <fstream>
 #include <iostream>
+#include <optional>
 
+#include "link/TraceFile.h"
 #include "link/TrafficTrace.h"
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
@@ -18,14 +19,9 @@ bool CLumetApp::InitInstance(const StartOptions& options) {
     InstallQtChineseTranslation();
     QtSerialLibrary serial;
     TrafficTrace line(serial);
-    std::ofstream traceFile;
-    if (!options.traceFile.empty()) {
-        traceFile.open(options.traceFile, std::ios::app);
-        if (!traceFile) {
-            std::cerr << "lumet: cannot write the trace to " << options.traceFile << "\n";
-        } else {
-            line.Listen([&traceFile](const std::string& text) { traceFile << text << std::endl; });
-        }
+    std::optional<TraceFile> traceFile;
+    if (!options.traceFile.empty() && !traceFile.emplace(line, options.traceFile).IsOpen()) {
+        std::cerr << "lumet: cannot write the trace to " << options.traceFile << "\n";
     }
     // QT_LOGGING_RULES="lumet.line.debug=true" turns it on, like any Qt logging category.
     if (lcLine().isDebugEnabled()) {

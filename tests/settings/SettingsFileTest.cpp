@@ -13,7 +13,8 @@ SixChannelBlock SampleSixChannel() {
     block.logo = 1;
     for (std::uint8_t k = 0; k < 6; ++k) {
         block.channels[k] = {static_cast<std::uint8_t>(255 - k), static_cast<std::uint8_t>(k % 2),
-                             static_cast<std::uint8_t>(k * 50), 255, static_cast<std::uint8_t>(k % 2)};
+                             static_cast<std::uint8_t>(k * 50), 255,
+                             static_cast<std::uint8_t>(k % 2)};
     }
     return block;
 }

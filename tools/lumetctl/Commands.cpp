@@ -1,0 +1,452 @@
+#include "Commands.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <iomanip>
+
+namespace lumet::ctl {
+
+namespace {
+
+using settings::ControllerSettings;
+
+std::string Id(std::uint8_t deviceId) {
+    return "device ID " + std::to_string(deviceId);
+}
+
+std::string OnOff(std::uint8_t value) {
+    return value == 0 ? "off" : value == 1 ? "on" : std::to_string(value);
+}
+
+std::string ModeText(std::uint8_t mode) {
+    return std::string(settings::ModeName(mode).value_or(std::to_string(mode)));
+}
+
+QJsonValue ModeJson(std::uint8_t mode) {
+    const std::optional<std::string_view> name = settings::ModeName(mode);
+    return name ? QJsonValue(QString::fromLatin1(name->data(), static_cast<int>(name->size())))
+                : QJsonValue(mode);
+}
+
+std::string Json(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+}
+
+std::string KindText(const ParameterBlock& values) {
+    return std::holds_alternative<SixChannelBlock>(values) ? "six-channel controller"
+                                                           : "product/step controller";
+}
+
+void PrintTable(std::ostream& out, const SixChannelBlock& block) {
+    out << "channel  mode      brightness  enable  on_delay  off_delay\n";
+    for (std::size_t k = 0; k < block.channels.size(); ++k) {
+        const SixChannelBlock::Channel& c = block.channels[k];
+        out << std::left << std::setw(9) << k + 1 << std::setw(10) << ModeText(c.mode)
+            << std::setw(12) << int{c.brightness} << std::setw(8) << int{c.enable} << std::setw(10)
+            << int{c.onDelay} << int{c.offDelay} << "\n";
+    }
+}
+
+void PrintTable(std::ostream& out, const ProductStepBlock& block) {
+    for (std::size_t c = 0; c < ProductStepBlock::kChannels; ++c) {
+        out << "channel " << c + 1 << ", selected product "
+            << (block.products[c] < ProductStepBlock::kProducts
+                    ? std::string(1, static_cast<char>('A' + block.products[c]))
+                    : std::to_string(block.products[c]))
+            << "\n";
+        for (std::size_t p = 0; p < ProductStepBlock::kProducts; ++p) {
+            out << "  product " << static_cast<char>('A' + p) << "  brightness";
+            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
+                out << std::right << std::setw(5) << step.brightness;
+            }
+            out << "  time";
+            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
+                out << std::right << std::setw(5) << step.time;
+            }
+            out << "\n";
+        }
+    }
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : "; ") + part;
+    }
+    return text;
+}
+
+}  // namespace
+
+ExitCode Commands::Prepare() {
+    if (request_.command != Command::Load) {
+        return ExitCode::Ok;
+    }
+    const std::string path = request_.file.toStdString();
+    QFile file(request_.file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Fail(ExitCode::BadArgument,
+                    "cannot read " + path + ": " + file.errorString().toStdString());
+    }
+    auto read = settings::FromJson(file.readAll());
+    if (const auto* refusal = std::get_if<settings::Refusal>(&read)) {
+        return Fail(ExitCode::Refused, path + ": " + refusal->reason + "; nothing was sent");
+    }
+    loaded_ = std::get<ControllerSettings>(std::move(read));
+    if (std::holds_alternative<ProductStepBlock>(loaded_->values) && request_.deviceId != 0) {
+        return Fail(ExitCode::Refused, "a product/step controller answers on device ID 0 only; " +
+                                           path + " was not sent");
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::Run(ControllerClient& client, LineSession& line, const std::string& portName) {
+    line_ = &line;
+    portName_ = portName;
+    switch (request_.command) {
+        case Command::Detect:
+            return Detect(client);
+        case Command::Show:
+            return Show(client);
+        case Command::Set:
+            return Set(client);
+        case Command::Logo:
+        case Command::Fan:
+            return Switch(client);
+        case Command::AssignId:
+            return AssignId(client);
+        case Command::ListenStored:
+            return ListenStored(client);
+        case Command::Save:
+            return Save(client);
+        case Command::Load:
+            return Load(client);
+        case Command::ProductStepShow:
+            return ProductStepShow(client);
+        case Command::ProductStepSet:
+            return ProductStepSet(client);
+        case Command::ProductStepSaveParameters:
+            return ProductStepSaveParameters(client);
+    }
+    return ExitCode::BadArgument;
+}
+
+ExitCode Commands::Detect(ControllerClient& client) {
+    const auto found =
+        client.Detect([this](std::uint8_t id) { Progress("probing " + Id(id) + " ..."); });
+    if (!found) {
+        return LineFault("detecting the controllers");
+    }
+    if (request_.json) {
+        QJsonArray ids;
+        for (const std::uint8_t id : *found) {
+            ids.append(id);
+        }
+        console_.out << Json({{"device_ids", ids}});
+    } else {
+        console_.out << "device IDs answering:";
+        for (const std::uint8_t id : *found) {
+            console_.out << " " << int{id};
+        }
+        console_.out << (found->empty() ? " none\n" : "\n");
+    }
+    if (found->empty()) {
+        return Fail(ExitCode::NoAnswer, "no controller answers on " + portName_ +
+                                            " (device IDs 0 to 3); check the cable, the "
+                                            "controllers' power and the port");
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::Show(ControllerClient& client) {
+    const auto block = client.ReadSixChannel(request_.deviceId);
+    if (!block) {
+        return LineFault("reading the six-channel parameter block of " + Id(request_.deviceId));
+    }
+    PrintSettings({request_.deviceId, *block});
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::Set(ControllerClient& client) {
+    const std::uint8_t id = request_.deviceId;
+    const std::uint8_t k = request_.channel;
+    const struct {
+        const std::optional<std::uint8_t>& value;
+        RequestFrame (*frame)(std::uint8_t, std::uint8_t, std::uint8_t);
+    } changes[] = {{request_.mode, WorkModeFrame},
+                   {request_.brightness, BrightnessFrame},
+                   {request_.enable, ChannelEnableFrame},
+                   {request_.onDelay, OnDelayFrame},
+                   {request_.offDelay, OffDelayFrame}};
+    for (const auto& change : changes) {
+        if (change.value && !client.Send(change.frame(id, k, *change.value))) {
+            return LineFault("setting channel " + std::to_string(k + 1) + " of " + Id(id));
+        }
+    }
+    const auto read = client.ReadSixChannel(id);
+    if (!read) {
+        return LineFault("reading back " + Id(id));
+    }
+    SixChannelBlock wanted = *read;
+    SixChannelBlock::Channel& channel = wanted.channels[k];
+    channel.mode = request_.mode.value_or(channel.mode);
+    channel.brightness = request_.brightness.value_or(channel.brightness);
+    channel.enable = request_.enable.value_or(channel.enable);
+    channel.onDelay = request_.onDelay.value_or(channel.onDelay);
+    channel.offDelay = request_.offDelay.value_or(channel.offDelay);
+    return Confirm(wanted, *read);
+}
+
+ExitCode Commands::Switch(ControllerClient& client) {
+    const bool logo = request_.command == Command::Logo;
+    const std::uint8_t id = request_.deviceId;
+    const std::uint8_t on = request_.on ? 1 : 0;
+    if (!client.Send(logo ? LogoLampFrame(id, on) : FanFrame(id, on))) {
+        return LineFault(std::string("switching the ") + (logo ? "logo lamp" : "fan") + " of " +
+                         Id(id));
+    }
+    const auto read = client.ReadParameters(id);
+    if (!read) {
+        return LineFault("reading back " + Id(id));
+    }
+    ParameterBlock wanted = *read;
+    std::visit([&](auto& block) { (logo ? block.logo : block.fan) = on; }, wanted);
+    return Confirm(wanted, *read);
+}
+
+ExitCode Commands::AssignId(ControllerClient& client) {
+    const std::uint8_t id = request_.deviceId;
+    Progress("checking that " + Id(id) + " is free ...");
+    if (client.Probe(id)) {
+        return Fail(ExitCode::Refused,
+                    "a controller already answers on " + Id(id) +
+                        "; two controllers on one ID could not be told apart: give that one "
+                        "another ID first (nothing was sent)");
+    }
+    if (line_->Failure() != LineFailure::NoAnswer) {
+        return LineFault("checking " + Id(id));
+    }
+    if (!client.AssignId(id)) {
+        return LineFault("assigning " + Id(id));
+    }
+    const auto found =
+        client.Detect([this](std::uint8_t probed) { Progress("probing " + Id(probed) + " ..."); });
+    if (!found) {
+        return LineFault("detecting the controllers after the assignment");
+    }
+    QJsonArray ids;
+    std::string list;
+    for (const std::uint8_t answering : *found) {
+        ids.append(answering);
+        list += " " + std::to_string(answering);
+    }
+    if (request_.json) {
+        console_.out << Json({{"assigned", id}, {"device_ids", ids}});
+    } else {
+        console_.out << Id(id) << " assigned; device IDs answering:" << list << "\n";
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::ListenStored(ControllerClient& client) {
+    Progress("listening for stored work modes for " + std::to_string(request_.seconds) + " s ...");
+    const auto stored = client.AwaitStoredModes(std::chrono::seconds(request_.seconds));
+    if (!stored) {
+        return LineFault("listening for stored work modes");
+    }
+    if (request_.json) {
+        QJsonArray modes;
+        for (const std::uint8_t mode : stored->modes) {
+            modes.append(ModeJson(mode));
+        }
+        console_.out << Json({{"modes", modes}});
+    } else {
+        console_.out << "stored work modes:";
+        for (std::size_t k = 0; k < stored->modes.size(); ++k) {
+            console_.out << (k == 0 ? " " : ", ") << "channel " << k + 1 << " "
+                         << ModeText(stored->modes[k]);
+        }
+        console_.out << "\n";
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::Save(ControllerClient& client) {
+    Progress("reading " + Id(request_.deviceId) + " ...");
+    const auto read = client.ReadParameters(request_.deviceId);
+    if (!read) {
+        return LineFault("reading the settings of " + Id(request_.deviceId));
+    }
+    const std::string path = request_.file.toStdString();
+    QSaveFile file(request_.file);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(settings::ToJson({request_.deviceId, *read})) >= 0 &&
+                         file.commit();
+    if (!written) {
+        return Fail(ExitCode::BadArgument,
+                    "cannot write " + path + ": " + file.errorString().toStdString());
+    }
+    if (request_.json) {
+        const std::string_view kind = settings::KindName(*read);
+        console_.out << Json({{"saved", request_.file},
+                              {"controller", QString::fromLatin1(kind.data(), kind.size())},
+                              {"device_id", request_.deviceId}});
+    } else {
+        console_.out << "saved " << Id(request_.deviceId) << " (" << KindText(*read) << ") to "
+                     << path << "\n";
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::Load(ControllerClient& client) {
+    const std::uint8_t id = request_.deviceId;
+    const auto present = client.ReadParameters(id);
+    if (!present) {
+        return LineFault("reading the settings of " + Id(id));
+    }
+    const ParameterBlock& wanted = loaded_->values;
+    if (present->index() != wanted.index()) {
+        return Fail(ExitCode::Refused, Id(id) + " is a " + KindText(*present) + " and " +
+                                           request_.file.toStdString() + " is for a " +
+                                           KindText(wanted) + "; nothing was sent");
+    }
+    Progress("writing " + Id(id) + " ...");
+    const bool sent = std::visit(
+        [&](const auto& block) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(block)>, SixChannelBlock>) {
+                return client.Write(id, block);
+            } else {
+                return client.Write(block);
+            }
+        },
+        wanted);
+    if (!sent) {
+        return LineFault("writing the settings to " + Id(id));
+    }
+    Progress("reading back ...");
+    const auto read = client.ReadParameters(id);
+    if (!read) {
+        return LineFault("reading back " + Id(id));
+    }
+    return Confirm(wanted, *read);
+}
+
+ExitCode Commands::ProductStepShow(ControllerClient& client) {
+    constexpr std::uint8_t kDevice = 0;
+    const auto read = client.ReadParameters(kDevice);
+    if (!read) {
+        return LineFault("reading the product/step controller");
+    }
+    if (!std::holds_alternative<ProductStepBlock>(*read)) {
+        return Fail(ExitCode::Refused,
+                    "device ID 0 is a six-channel controller: use lumetctl show 0");
+    }
+    PrintSettings({kDevice, *read});
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::ProductStepSet(ControllerClient& client) {
+    const std::uint8_t c = request_.channel;
+    const std::uint8_t p = request_.product;
+    const std::uint8_t s = request_.step;
+    const bool sent =
+        (!request_.stepBrightness ||
+         client.Send(StepBrightnessFrame(c, p, s, *request_.stepBrightness))) &&
+        (!request_.stepTime || client.Send(StepTimeFrame(c, p, s, *request_.stepTime)));
+    if (!sent) {
+        return LineFault("setting a step of the product/step controller");
+    }
+    const auto read = client.ReadParameters(0);
+    if (!read) {
+        return LineFault("reading back the product/step controller");
+    }
+    if (!std::holds_alternative<ProductStepBlock>(*read)) {
+        return Fail(ExitCode::Refused,
+                    "device ID 0 is a six-channel controller, which has no steps");
+    }
+    ProductStepBlock wanted = std::get<ProductStepBlock>(*read);
+    ProductStepBlock::Step& step = wanted.steps[c][p][s];
+    step.brightness = request_.stepBrightness.value_or(step.brightness);
+    step.time = request_.stepTime.value_or(step.time);
+    return Confirm(wanted, *read);
+}
+
+ExitCode Commands::ProductStepSaveParameters(ControllerClient& client) {
+    if (!client.Send(SaveParametersFrame(0))) {
+        return LineFault("asking the product/step controller to keep its parameters");
+    }
+    // The controller does not answer this frame, so there is nothing to confirm.
+    if (!request_.json) {
+        console_.out << "asked the product/step controller to keep its parameters\n";
+    } else {
+        console_.out << Json({{"sent", "save-parameters"}});
+    }
+    return ExitCode::Ok;
+}
+
+ExitCode Commands::Confirm(const ParameterBlock& wanted, const ParameterBlock& read) {
+    PrintSettings({request_.deviceId, read});
+    const std::vector<std::string> differences = settings::Differences(wanted, read);
+    if (differences.empty()) {
+        return ExitCode::Ok;
+    }
+    return Fail(ExitCode::NotTaken, std::to_string(differences.size()) +
+                                        (differences.size() == 1 ? " value" : " values") +
+                                        " did not take: " + Joined(differences));
+}
+
+void Commands::PrintSettings(const ControllerSettings& settings) {
+    if (request_.json) {
+        console_.out << Json(settings::ToJsonObject(settings));
+        return;
+    }
+    std::visit(
+        [&](const auto& block) {
+            console_.out << Id(settings.deviceId) << ", " << KindText(settings.values)
+                         << ": logo lamp " << OnOff(block.logo) << ", fan " << OnOff(block.fan)
+                         << "\n";
+            PrintTable(console_.out, block);
+        },
+        settings.values);
+}
+
+ExitCode Commands::LineFault(const std::string& doing) {
+    switch (line_->Failure()) {
+        case LineFailure::LineLost:
+            return Fail(ExitCode::LineLost, "the line on " + portName_ + " went away while " +
+                                                doing +
+                                                "; check the adapter and the cable, then "
+                                                "run the command again");
+        case LineFailure::WriteFailed:
+            return Fail(ExitCode::LineLost, "the line on " + portName_ +
+                                                " stopped taking frames while " + doing +
+                                                "; check the adapter and the cable");
+        case LineFailure::None:
+        case LineFailure::NoAnswer:
+            break;
+    }
+    if (line_->BytesHeard() > 0) {
+        return Fail(ExitCode::NoAnswer,
+                    "no whole reply while " + doing + " (" + std::to_string(line_->BytesHeard()) +
+                        " bytes came, not what was asked for); is it the kind of controller "
+                        "the command is for? Run it again with --trace FILE to see the bytes");
+    }
+    return Fail(ExitCode::NoAnswer, "no answer on " + portName_ + " while " + doing +
+                                        "; check the device ID (lumetctl detect), the "
+                                        "controller's power and the cable");
+}
+
+ExitCode Commands::Fail(ExitCode code, const std::string& text) {
+    console_.err << "lumetctl: " << text << "\n";
+    return code;
+}
+
+void Commands::Progress(const std::string& text) {
+    if (console_.progress) {
+        console_.progress(text);
+    }
+}
+
+}  // namespace lumet::ctl
