@@ -4,7 +4,7 @@
 set -euo pipefail
 package="$1"
 files="$(dpkg-deb -c "$package" | awk '{print $6}')"
-for expected in ./usr/bin/lumet ./usr/bin/lumet-sim ./usr/bin/lumet-linkcheck \
+for expected in ./usr/bin/lumet ./usr/bin/lumet-sim ./usr/bin/lumetctl \
     ./usr/share/applications/io.lumet.Lumet.desktop \
     ./usr/share/metainfo/io.lumet.Lumet.metainfo.xml \
     ./usr/share/icons/hicolor/48x48/apps/io.lumet.Lumet.png \
@@ -21,4 +21,6 @@ desktop-file-validate "$root/usr/share/applications/io.lumet.Lumet.desktop"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/io.lumet.Lumet.metainfo.xml"
 version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/lumet" --version)"
 [ "$version" = "Lumet 1.0" ] || { echo "the packaged lumet says: $version" >&2; exit 1; }
+version="$("$root/usr/bin/lumetctl" --version)"
+[ "$version" = "lumetctl 1.0" ] || { echo "the packaged lumetctl says: $version" >&2; exit 1; }
 echo "package checked: $package"

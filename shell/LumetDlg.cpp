@@ -213,6 +213,8 @@ void CLumetDlg::contextMenuEvent(QContextMenuEvent* event) {
     QAction* productStep =
         menu.addAction(QString::fromUtf8(kProductStepTitle), [this] { ShowProductStepPage(); });
     productStep->setEnabled(!m_pageProductStep.IsCreated());
+    menu.addAction(QString::fromUtf8(kExportEntry), [this] { ExportSettings(); });
+    menu.addAction(QString::fromUtf8(kImportEntry), [this] { ImportSettings(); });
     if (trace_ != nullptr) {
         menu.addAction(QString::fromUtf8(kTraceEntry), [this] { ShowTraceWindow(); });
     }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "link/MyComm.h"
@@ -60,6 +61,11 @@ public:
     void SetTrafficTrace(TrafficTrace* trace) { trace_ = trace; }
     void ShowTraceWindow();
     void OnSysCommand(unsigned id);
+    // The selected controller's settings to a file the operator names, and back.
+    void ExportSettings();
+    void ImportSettings();
+    static constexpr const char* kExportEntry = "导出设置";
+    static constexpr const char* kImportEntry = "导入设置";
     // A device was plugged in or pulled out.
     void OnPortsChanged();
     // The open port's device went away (its adapter was pulled out): the
@@ -86,6 +92,11 @@ private:
     void GrowTabAreaTo(QSize pageSize);
     void Log(const std::string& line) { m_listLog.InsertString(0, line); }
     void ActOnAnnouncement(std::span<const std::uint8_t> payload);
+    // The device ID that export and import address: the product/step
+    // controller's when its page is in front, else the six-channel page's.
+    // Nothing (and the operator told why) while the port is closed or no
+    // controller is selected.
+    std::optional<std::uint8_t> SelectedController();
 
     SerialLibrary& serial_;
     TrafficTrace* trace_ = nullptr;

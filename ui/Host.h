@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "link/Notifier.h"
 
@@ -18,6 +20,12 @@ public:
     // Starts timer `id` of the dialog; setting a running timer again restarts its period.
     virtual void SetTimer(Dialog& dialog, int id, std::chrono::milliseconds period) = 0;
     virtual void KillTimer(Dialog& dialog, int id) = 0;
+
+    // The desktop's file dialog over `parent`, modal; nothing when the operator cancels.
+    enum class FileChoice { Save, Open };
+    virtual std::optional<std::string> ChooseFile(Dialog& parent, FileChoice choice,
+                                                  const std::string& title,
+                                                  const std::string& suggestion) = 0;
 };
 
 }  // namespace lumet::ui

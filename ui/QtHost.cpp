@@ -1,6 +1,7 @@
 #include "ui/QtHost.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <iostream>
@@ -61,6 +62,19 @@ void QtHost::KillTimer(Dialog& dialog, int id) {
     if (auto* timer = dialog.findChild<QTimer*>(TimerName(id), Qt::FindDirectChildrenOnly)) {
         timer->stop();
     }
+}
+
+std::optional<std::string> QtHost::ChooseFile(Dialog& parent, FileChoice choice,
+                                              const std::string& title,
+                                              const std::string& suggestion) {
+    const QString filter = QString::fromUtf8("设置文件 (*.json);;所有文件 (*)");
+    const QString caption = QString::fromStdString(title);
+    const QString path = choice == FileChoice::Save
+                             ? QFileDialog::getSaveFileName(
+                                   &parent, caption, QString::fromStdString(suggestion), filter)
+                             : QFileDialog::getOpenFileName(
+                                   &parent, caption, QString::fromStdString(suggestion), filter);
+    return path.isEmpty() ? std::nullopt : std::optional(path.toStdString());
 }
 
 }  // namespace lumet::ui

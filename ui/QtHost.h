@@ -12,6 +12,9 @@ public:
     void Sleep(std::chrono::milliseconds duration) override;
     void SetTimer(Dialog& dialog, int id, std::chrono::milliseconds period) override;
     void KillTimer(Dialog& dialog, int id) override;
+    std::optional<std::string> ChooseFile(Dialog& parent, FileChoice choice,
+                                          const std::string& title,
+                                          const std::string& suggestion) override;
 };
 
 }  // namespace lumet::ui

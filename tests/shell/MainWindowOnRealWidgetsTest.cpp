@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +23,11 @@
 #include "shell/QtTranslation.h"
 #include "shell/StartOptions.h"
 #include "shell/TraceWindow.h"
+#include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/ScrollBarPoints.h"
+#include "support/TemporaryFolder.h"
 #include "ui/QtHost.h"
 
 namespace lumet::testing {
@@ -215,7 +218,8 @@ protected:
 };
 
 TEST_F(WindowMenu, OpensOverThePagesAndTheWindowButNotOverAScrollBar) {
-    const std::vector<std::string> menu = {"产品/步进控制器", "关于 Lumet(&A)..."};
+    const std::vector<std::string> menu = {"产品/步进控制器", "导出设置", "导入设置",
+                                           "关于 Lumet(&A)..."};
     EXPECT_EQ(RightClick(Page().GetDlgItem(1075)), menu) << "the page's count label";
     EXPECT_EQ(RightClick(Page().GetDlgItem(1008)), menu) << "a button on the page";
     EXPECT_EQ(RightClick(window.GetDlgItem(1019)), menu) << "the status icon";
@@ -242,16 +246,44 @@ TEST_F(WindowMenu, AddsTheProductStepPageAsASecondTabOnce) {
     EXPECT_TRUE(window.rect().contains(tabArea));
 
     EXPECT_EQ(RightClick(&window.m_pageProductStep),
-              (std::vector<std::string>{"产品/步进控制器 (disabled)", "关于 Lumet(&A)..."}));
+              (std::vector<std::string>{"产品/步进控制器 (disabled)", "导出设置", "导入设置",
+                                        "关于 Lumet(&A)..."}));
     window.ShowProductStepPage();
     EXPECT_EQ(tabs->count(), 2);
+}
+
+// The menu entry runs the desktop's own file dialog, modal, from inside the menu's action.
+TEST_F(WindowMenu, ExportsThroughTheRealFileDialog) {
+    sim::ControllerLine controllers = sim::ControllerLine::SixChannel({0});
+    serial.responder = [&](std::span<const std::uint8_t> frame) {
+        return controllers.Receive(frame);
+    };
+    OpenPort();
+    Page().m_nDeviceId = 0;
+    TemporaryFolder folder("export-dialog");
+    const QString path = QString::fromStdString((folder.Path() / "zero.json").string());
+    QString title;
+    QTimer answer;
+    answer.callOnTimeout([&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();  // virtual: the file dialog's own
+        }
+    });
+    answer.start(20);
+    RightClick(Page().GetDlgItem(1075), "导出设置");
+    EXPECT_EQ(title, "导出设置");
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->设备ID0设置已导出到 " + path.toStdString());
 }
 
 TEST_F(WindowMenu, OffersTheTraceWindowWhenThereIsATrace) {
     TrafficTrace trace(serial);
     window.SetTrafficTrace(&trace);
     EXPECT_EQ(RightClick(Page().GetDlgItem(1075), "通信记录..."),
-              (std::vector<std::string>{"产品/步进控制器", "通信记录...", "关于 Lumet(&A)..."}));
+              (std::vector<std::string>{"产品/步进控制器", "导出设置", "导入设置", "通信记录...",
+                                        "关于 Lumet(&A)..."}));
     auto* traceWindow = window.findChild<TraceWindow*>();
     ASSERT_NE(traceWindow, nullptr);
     EXPECT_TRUE(traceWindow->isVisible());

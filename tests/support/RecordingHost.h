@@ -1,8 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,6 +48,18 @@ public:
         running.erase({&dialog, id});
     }
 
+    // Hands out the next of `chosenFiles`; nothing (a cancelled dialog) when none is left.
+    std::optional<std::string> ChooseFile(ui::Dialog&, FileChoice choice, const std::string& title,
+                                          const std::string&) override {
+        fileDialogs.push_back({choice, title});
+        if (chosenFiles.empty()) {
+            return std::nullopt;
+        }
+        std::optional<std::string> chosen = std::move(chosenFiles.front());
+        chosenFiles.pop_front();
+        return chosen;
+    }
+
     bool IsRunning(ui::Dialog& dialog, int id) const { return running.count({&dialog, id}) > 0; }
 
     // Delivers one tick of a running timer; false when the timer is not running.
@@ -60,6 +75,8 @@ public:
     std::vector<int> sleeps;  // in milliseconds
     std::vector<TimerCall> timerCalls;
     std::set<std::pair<ui::Dialog*, int>> running;
+    std::deque<std::optional<std::string>> chosenFiles;
+    std::vector<std::pair<FileChoice, std::string>> fileDialogs;  // and their titles
 
 private:
     bool sleepForReal_;

@@ -166,9 +166,8 @@ TEST_F(LumetctlCommands, ALineThatStopsTakingFramesMidLoadIsReportedAsSuch) {
         return controllers.Receive(frame);
     };
     EXPECT_EQ(Run("load 1 " + QString::fromStdString(path)), ExitCode::LineLost);
-    EXPECT_EQ(err.str(),
-              "lumetctl: the line on Com1 stopped taking frames while writing the settings to "
-              "device ID 1; check the adapter and the cable\n");
+    EXPECT_EQ(err.str(), "lumetctl: the line on Com1 stopped taking frames while loading " + path +
+                             " into device ID 1; check the adapter and the cable\n");
 }
 
 }  // namespace

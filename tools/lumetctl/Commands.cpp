@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <iomanip>
 
+#include "settings/SettingsLoad.h"
+
 namespace lumet::ctl {
 
 namespace {
@@ -301,36 +303,24 @@ ExitCode Commands::Save(ControllerClient& client) {
 }
 
 ExitCode Commands::Load(ControllerClient& client) {
+    using Result = settings::LoadOutcome::Result;
     const std::uint8_t id = request_.deviceId;
-    const auto present = client.ReadParameters(id);
-    if (!present) {
-        return LineFault("reading the settings of " + Id(id));
-    }
     const ParameterBlock& wanted = loaded_->values;
-    if (present->index() != wanted.index()) {
-        return Fail(ExitCode::Refused, Id(id) + " is a " + KindText(*present) + " and " +
-                                           request_.file.toStdString() + " is for a " +
-                                           KindText(wanted) + "; nothing was sent");
+    const settings::LoadOutcome outcome = settings::LoadSettings(
+        client, id, wanted, [this](const std::string& text) { Progress(text); });
+    switch (outcome.result) {
+        case Result::LineFailed:
+            return LineFault("loading " + request_.file.toStdString() + " into " + Id(id));
+        case Result::OtherKind:
+            return Fail(ExitCode::Refused, Id(id) + " is a " + KindText(*outcome.present) +
+                                               " and " + request_.file.toStdString() +
+                                               " is for a " + KindText(wanted) +
+                                               "; nothing was sent");
+        case Result::Done:
+        case Result::NotTaken:
+            break;
     }
-    Progress("writing " + Id(id) + " ...");
-    const bool sent = std::visit(
-        [&](const auto& block) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(block)>, SixChannelBlock>) {
-                return client.Write(id, block);
-            } else {
-                return client.Write(block);
-            }
-        },
-        wanted);
-    if (!sent) {
-        return LineFault("writing the settings to " + Id(id));
-    }
-    Progress("reading back ...");
-    const auto read = client.ReadParameters(id);
-    if (!read) {
-        return LineFault("reading back " + Id(id));
-    }
-    return Confirm(wanted, *read);
+    return Report(*outcome.present, outcome.differences);
 }
 
 ExitCode Commands::ProductStepShow(ControllerClient& client) {
@@ -387,8 +377,11 @@ ExitCode Commands::ProductStepSaveParameters(ControllerClient& client) {
 }
 
 ExitCode Commands::Confirm(const ParameterBlock& wanted, const ParameterBlock& read) {
+    return Report(read, settings::Differences(wanted, read));
+}
+
+ExitCode Commands::Report(const ParameterBlock& read, const std::vector<std::string>& differences) {
     PrintSettings({request_.deviceId, read});
-    const std::vector<std::string> differences = settings::Differences(wanted, read);
     if (differences.empty()) {
         return ExitCode::Ok;
     }

@@ -44,6 +44,8 @@ private:
 
     // The read-back after a change: the differences from what was asked, if any.
     ExitCode Confirm(const ParameterBlock& wanted, const ParameterBlock& read);
+    // Prints what the controller reads back, then names each value that did not take.
+    ExitCode Report(const ParameterBlock& read, const std::vector<std::string>& differences);
     void PrintSettings(const settings::ControllerSettings& settings);
     // Why the last exchange failed, as one line, and the status for it.
     ExitCode LineFault(const std::string& doing);

@@ -1,0 +1,160 @@
+// The window menu's 导出设置 and 导入设置: the selected controller's settings to
+// a file and back, through the same file format and load as lumetctl.
+#include <QFile>
+#include <QSaveFile>
+
+#include "link/ControllerClient.h"
+#include "link/Texts.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLoad.h"
+#include "shell/LumetDlg.h"
+
+namespace lumet {
+
+namespace {
+
+const char* const kNoDeviceSelected = "请先检测并选择设备!";
+const char* const kReadFailed = "读取设备设置失败!";
+const char* const kWriteFileFailed = "无法写入设置文件!";
+const char* const kImportFailed = "导入设置失败!";
+const char* const kNotTaken = "部分设置未生效!";
+
+std::string DeviceName(std::uint8_t deviceId) {
+    return "设备ID" + std::to_string(deviceId);
+}
+
+// For the message box's details, where the operator can read what went wrong.
+std::string FailureDetail(const LineSession& line) {
+    switch (line.Failure()) {
+        case LineFailure::LineLost:
+            return "the line went away";
+        case LineFailure::WriteFailed:
+            return "the line stopped taking frames";
+        case LineFailure::None:
+        case LineFailure::NoAnswer:
+            break;
+    }
+    return line.BytesHeard() > 0 ? "a reply came, but not a whole parameter block"
+                                 : "the controller did not answer";
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> CLumetDlg::SelectedController() {
+    if (!m_comm.m_bOpen) {
+        GetHost().ShowMessage({texts::kOpenPortFirst, MessageIcon::Warning});
+        return std::nullopt;
+    }
+    const ui::Dialog* active =
+        m_tabSheet.m_pPages[static_cast<std::size_t>(m_tabSheet.m_nActivePage)];
+    if (active == &m_pageProductStep) {
+        return std::uint8_t{0};  // the product/step controller answers on device ID 0 only
+    }
+    const std::int32_t deviceId = m_pageSixChannel.m_nDeviceId;
+    if (deviceId < 0 || deviceId > 3) {
+        GetHost().ShowMessage({kNoDeviceSelected, MessageIcon::Warning});
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(deviceId);
+}
+
+void CLumetDlg::ExportSettings() {
+    const std::optional<std::uint8_t> deviceId = SelectedController();
+    if (!deviceId) {
+        return;
+    }
+    LineSession line(
+        serial_, m_comm.m_nPort, [this](auto d) { GetHost().Sleep(d); }, Timing::ReplyDriven);
+    ControllerClient client(line);
+    const std::optional<ParameterBlock> read = client.ReadParameters(*deviceId);
+    if (!read) {
+        GetHost().ShowMessage({kReadFailed, MessageIcon::Warning,
+                               DeviceName(*deviceId) + ": " + FailureDetail(line)});
+        return;
+    }
+    const std::optional<std::string> path = GetHost().ChooseFile(
+        *this, ui::Host::FileChoice::Save, kExportEntry, DeviceName(*deviceId) + ".json");
+    if (!path) {
+        return;
+    }
+    QSaveFile file(QString::fromStdString(*path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings::ToJson({*deviceId, *read})) < 0 ||
+        !file.commit()) {
+        GetHost().ShowMessage({kWriteFileFailed, MessageIcon::Warning,
+                               *path + ": " + file.errorString().toStdString()});
+        return;
+    }
+    Log("-->" + DeviceName(*deviceId) + "设置已导出到 " + *path);
+}
+
+void CLumetDlg::ImportSettings() {
+    const std::optional<std::uint8_t> deviceId = SelectedController();
+    if (!deviceId) {
+        return;
+    }
+    const std::optional<std::string> path =
+        GetHost().ChooseFile(*this, ui::Host::FileChoice::Open, kImportEntry, "");
+    if (!path) {
+        return;
+    }
+    QFile file(QString::fromStdString(*path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        GetHost().ShowMessage(
+            {kImportFailed, MessageIcon::Warning, *path + ": " + file.errorString().toStdString()});
+        return;
+    }
+    const auto parsed = settings::FromJson(file.readAll());
+    if (const auto* refusal = std::get_if<settings::Refusal>(&parsed)) {
+        GetHost().ShowMessage({kImportFailed, MessageIcon::Warning,
+                               *path + ": " + refusal->reason + "; nothing was sent"});
+        return;
+    }
+    const ParameterBlock& wanted = std::get<settings::ControllerSettings>(parsed).values;
+    if (std::holds_alternative<ProductStepBlock>(wanted) && *deviceId != 0) {
+        GetHost().ShowMessage({kImportFailed, MessageIcon::Warning,
+                               "the file is for a product/step controller, which answers on device "
+                               "ID 0 only; nothing was sent"});
+        return;
+    }
+    LineSession line(
+        serial_, m_comm.m_nPort, [this](auto d) { GetHost().Sleep(d); }, Timing::ReplyDriven);
+    ControllerClient client(line);
+    using Result = settings::LoadOutcome::Result;
+    const settings::LoadOutcome outcome = settings::LoadSettings(client, *deviceId, wanted);
+    switch (outcome.result) {
+        case Result::LineFailed:
+            GetHost().ShowMessage({kImportFailed, MessageIcon::Warning,
+                                   DeviceName(*deviceId) + ": " + FailureDetail(line)});
+            return;
+        case Result::OtherKind:
+            GetHost().ShowMessage({kImportFailed, MessageIcon::Warning,
+                                   DeviceName(*deviceId) + " is a " +
+                                       std::string(settings::KindName(*outcome.present)) +
+                                       " controller and the file is for a " +
+                                       std::string(settings::KindName(wanted)) +
+                                       " one; nothing was sent"});
+            return;
+        case Result::NotTaken:
+            GetHost().ShowMessage({kNotTaken, MessageIcon::Warning, Joined(outcome.differences)});
+            break;
+        case Result::Done:
+            Log("-->" + DeviceName(*deviceId) + "导入设置成功");
+            break;
+    }
+    // The page shows what the controller now holds.
+    if (std::holds_alternative<SixChannelBlock>(wanted)) {
+        m_pageSixChannel.ReadParameters(*deviceId);
+    } else if (m_pageProductStep.IsCreated()) {
+        m_pageProductStep.ReadParameters();
+    }
+}
+
+}  // namespace lumet
