@@ -82,7 +82,7 @@ std::optional<std::vector<std::uint8_t>> LineSession::AwaitReplyDriven(const Rep
                                                                        const Acceptor& accepts) {
     const auto budget = wait.interval * wait.attempts;
     std::vector<std::uint8_t> bytes;
-    for (std::chrono::milliseconds slept{0};; slept += kPollInterval) {
+    for (std::chrono::microseconds slept{0};; slept += sleep_(kPollInterval)) {
         const std::size_t before = bytes.size();
         if (!ReadInto(bytes, wait.capacity - std::min(bytes.size(), wait.capacity))) {
             return Fail(LineFailure::LineLost);
@@ -103,7 +103,6 @@ std::optional<std::vector<std::uint8_t>> LineSession::AwaitReplyDriven(const Rep
         if (slept >= budget) {
             return Fail(LineFailure::NoAnswer);
         }
-        sleep_(kPollInterval);
     }
 }
 
@@ -121,6 +120,16 @@ bool LineSession::ReadInto(std::vector<std::uint8_t>& bytes, std::size_t room) {
     bytes.resize(before + static_cast<std::size_t>(
                               std::clamp<std::int32_t>(read, 0, static_cast<std::int32_t>(room))));
     return read >= 0 && !lost_;
+}
+
+LineSession::Sleeper TimedSleeper(std::function<void(std::chrono::milliseconds)> sleep) {
+    return [sleep = std::move(sleep)](std::chrono::milliseconds duration) {
+        const auto start = std::chrono::steady_clock::now();
+        sleep(duration);
+        return std::max<std::chrono::microseconds>(
+            duration, std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start));
+    };
 }
 
 std::optional<std::vector<std::uint8_t>> LineSession::Fail(LineFailure failure) {

@@ -38,7 +38,9 @@ enum class LineFailure {
 // through the sleeper, so a test can run a whole wait without waiting.
 class LineSession {
 public:
-    using Sleeper = std::function<void(std::chrono::milliseconds)>;
+    // Blocks for at least the duration and returns the time that passed; a
+    // test's sleeper returns the duration at once.
+    using Sleeper = std::function<std::chrono::microseconds(std::chrono::milliseconds)>;
     // Whether a reply's payload is the one the exchange waits for; it is given
     // only the payload bytes that arrived.
     using Acceptor = std::function<bool(std::span<const std::uint8_t> payload)>;
@@ -73,5 +75,10 @@ private:
     LineFailure failure_ = LineFailure::None;
     std::size_t heard_ = 0;
 };
+
+// A sleeper over a function that blocks (a plain sleep, the window host's
+// wait) that reports the time which really passed, at least the duration
+// asked for: a reply-driven wait polls often, and each poll oversleeps a little.
+LineSession::Sleeper TimedSleeper(std::function<void(std::chrono::milliseconds)> sleep);
 
 }  // namespace lumet

@@ -71,8 +71,8 @@ void CLumetDlg::ExportSettings() {
     if (!deviceId) {
         return;
     }
-    LineSession line(
-        serial_, m_comm.m_nPort, [this](auto d) { GetHost().Sleep(d); }, Timing::ReplyDriven);
+    LineSession line(serial_, m_comm.m_nPort, TimedSleeper([this](auto d) { GetHost().Sleep(d); }),
+                     Timing::ReplyDriven);
     ControllerClient client(line);
     const std::optional<ParameterBlock> read = client.ReadParameters(*deviceId);
     if (!read) {
@@ -124,8 +124,8 @@ void CLumetDlg::ImportSettings() {
                                "ID 0 only; nothing was sent"});
         return;
     }
-    LineSession line(
-        serial_, m_comm.m_nPort, [this](auto d) { GetHost().Sleep(d); }, Timing::ReplyDriven);
+    LineSession line(serial_, m_comm.m_nPort, TimedSleeper([this](auto d) { GetHost().Sleep(d); }),
+                     Timing::ReplyDriven);
     ControllerClient client(line);
     using Result = settings::LoadOutcome::Result;
     const settings::LoadOutcome outcome = settings::LoadSettings(client, *deviceId, wanted);

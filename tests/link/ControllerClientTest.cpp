@@ -24,7 +24,12 @@ protected:
             return controllers.Receive(bytes);
         };
         session.emplace(
-            serial, 1, [this](std::chrono::milliseconds d) { slept += d; }, timing);
+            serial, 1,
+            [this](std::chrono::milliseconds d) {
+                slept += d;
+                return std::chrono::microseconds(d);
+            },
+            timing);
         client.emplace(*session);
     }
 

@@ -24,14 +24,15 @@ class LineSessionTest : public ::testing::Test {
 protected:
     LineSession Session(Timing timing) {
         return LineSession(
-            serial, 1, [this](std::chrono::milliseconds d) { Sleep(d); }, timing);
+            serial, 1, [this](std::chrono::milliseconds d) { return Sleep(d); }, timing);
     }
-    void Sleep(std::chrono::milliseconds duration) {
+    std::chrono::microseconds Sleep(std::chrono::milliseconds duration) {
         slept += duration;
         ++sleeps;
         if (onSleep) {
             onSleep(sleeps);
         }
+        return duration;
     }
     int Count(Op op) const {
         return static_cast<int>(std::count_if(serial.calls.begin(), serial.calls.end(),

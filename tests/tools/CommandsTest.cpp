@@ -43,7 +43,8 @@ protected:
             return prepared;
         }
         LineSession session(
-            serial, 1, [](std::chrono::milliseconds) {}, Timing::ReplyDriven);
+            serial, 1, [](std::chrono::milliseconds d) { return std::chrono::microseconds(d); },
+            Timing::ReplyDriven);
         ControllerClient client(session);
         return commands.Run(client, session, "Com1");
     }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         return Exit(ExitCode::NoPort);
     }
     lumet::LineSession session(
-        line, port.number, SleepServingEvents,
+        line, port.number, lumet::TimedSleeper(SleepServingEvents),
         request.strictTiming ? lumet::Timing::Fixed : lumet::Timing::ReplyDriven);
     line.SetLossHandler([&session](std::int32_t) { session.MarkLost(); });
     lumet::ControllerClient client(session);
