@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 scripts/deps.sh clang libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
-targets=(reply_locator simulator page_replies)
+targets=(reply_locator simulator page_replies exchanges settings_file)
 cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen

@@ -100,8 +100,9 @@ public:
             Fault(what + " must be a whole number");
             return 0;
         }
-        if (!range.Contains(static_cast<long long>(number))) {
-            Fault(what + ": " + QString::number(number, 'f', 0).toStdString() +
+        // Compared as read: a number past any integer type must not be converted first.
+        if (number < range.min || number > range.max) {
+            Fault(what + ": " + QString::number(number, 'g', 17).toStdString() +
                   " is out of range " + std::to_string(range.min) + "-" +
                   std::to_string(range.max));
             return 0;

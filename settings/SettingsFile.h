@@ -20,7 +20,6 @@ inline constexpr int kFormatVersion = 1;
 struct Range {
     int min;
     int max;
-    bool Contains(long long value) const { return value >= min && value <= max; }
 };
 inline constexpr Range kByteRange{0, 255};
 inline constexpr Range kSwitchRange{0, 1};

@@ -105,6 +105,8 @@ TEST(SettingsFile, RefusesWhatItCannotLoadAndSaysWhy) {
          "channels must be a list of 6"},
         {"brightness", withChannel("brightness", 256),
          "channel 3 brightness: 256 is out of range 0-255"},
+        {"far out of range", withChannel("brightness", 1.5e52),
+         "channel 3 brightness: 1.5e+52 is out of range 0-255"},
         {"negative delay", withChannel("on_delay", -1),
          "channel 3 on_delay: -1 is out of range 0-255"},
         {"fraction", withChannel("enable", 0.5), "channel 3 enable must be a whole number"},
