@@ -180,6 +180,18 @@ TEST_F(LumetctlOnSimulator, FailuresEndWithTheirOwnStatusAndOneLine) {
         << lost.err;
 }
 
+TEST_F(LumetctlOnSimulator, AComNumberIsMappedAsTheWindowMapsIt) {
+    SimulatorProcess line({"--ids", "1"});
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LUMET_COM5", QString::fromStdString(line.LinkPath()));
+    process.setProcessEnvironment(environment);
+    process.start(LUMETCTL_PATH, {"--port", "5", "detect"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "device IDs answering: 1\n");
+}
+
 TEST_F(LumetctlOnSimulator, TheTraceHoldsEveryFrameBothWays) {
     SimulatorProcess line({"--ids", "0"});
     ASSERT_EQ(Lumetctl(line, {"--trace", PathOf("line.log"), "show", "0"}).exit, 0);

@@ -82,6 +82,18 @@ TEST_F(LumetctlCommands, DetectListsTheAnsweringIdsAndNoneIsAFailure) {
               "controllers' power and the port\n");
 }
 
+TEST_F(LumetctlCommands, ProgressIsToldOnlyToSomeoneWatching) {
+    UseLine(sim::ControllerLine::SixChannel({1}));
+    std::vector<std::string> told;
+    console.progress = [&](const std::string& text) { told.push_back(text); };
+    EXPECT_EQ(Run("detect"), ExitCode::Ok);
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"probing device ID 0 ...", "probing device ID 1 ...",
+                                        "probing device ID 2 ...", "probing device ID 3 ..."}));
+    EXPECT_EQ(out.str(), "device IDs answering: 1\n");
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(LumetctlCommands, ShowGivesEachChannelByName) {
     UseLine(sim::ControllerLine::SixChannel({2}));
     EXPECT_EQ(Run("--json show 2"), ExitCode::Ok);
