@@ -242,7 +242,8 @@ ExitCode Commands::AssignId(ControllerClient& client) {
     std::string list;
     for (const std::uint8_t answering : *found) {
         ids.append(answering);
-        list += " " + std::to_string(answering);
+        list += ' ';
+        list += std::to_string(answering);
     }
     if (request_.json) {
         console_.out << Json({{"assigned", id}, {"device_ids", ids}});
