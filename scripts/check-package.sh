@@ -9,6 +9,8 @@ for expected in ./usr/bin/lumet ./usr/bin/lumet-sim ./usr/bin/lumetctl \
     ./usr/share/metainfo/io.lumet.Lumet.metainfo.xml \
     ./usr/share/icons/hicolor/48x48/apps/io.lumet.Lumet.png \
     ./usr/share/icons/hicolor/256x256/apps/io.lumet.Lumet.png \
+    ./usr/share/man/man1/lumet.1.gz ./usr/share/man/man1/lumetctl.1.gz \
+    ./usr/share/man/man1/lumet-sim.1.gz \
     ./usr/share/doc/lumet/copyright ./usr/share/doc/lumet/changelog.gz; do
     grep -qx "$expected" <<<"$files" || { echo "package lacks $expected" >&2; exit 1; }
 done

@@ -4,7 +4,7 @@
 # that the program in it starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh dpkg-dev file lintian desktop-file-utils appstream
+scripts/deps.sh dpkg-dev file lintian desktop-file-utils appstream help2man
 cmake --preset package >/dev/null
 cmake --build --preset package -j"$(nproc)"
 (cd build-package && cpack >/dev/null)

@@ -7,13 +7,18 @@
 namespace lumet::sim {
 
 const char* const kUsage =
-    "usage: lumet-sim [--link PATH] [--ids 0,2 | --kind product-step] [--trace]\n"
-    "  Simulated LED light-source controllers on a pseudo-terminal.\n"
+    "Usage: lumet-sim [--link PATH] [--ids 0,2 | --kind product-step] [--trace]\n"
+    "Simulated LED light-source controllers on a pseudo-terminal, to run and test the\n"
+    "configurator without hardware. Runs until ended (Ctrl-C, SIGTERM).\n"
+    "\n"
+    "Options:\n"
     "  --link PATH          make PATH a symbolic link to the device (removed on exit)\n"
     "  --ids LIST           six-channel controllers at these device IDs (default 0)\n"
     "  --kind product-step  one four-channel product/step controller at device ID 0\n"
     "  --trace              print every frame received and sent, in hex\n"
-    "  Runs until ended (Ctrl-C, SIGTERM). Type 'help' on standard input for its commands.\n";
+    "  --help               this text\n"
+    "\n"
+    "Type 'help' on standard input for the commands it takes there.\n";
 
 const char* const kInputHelp =
     "commands:\n"
