@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks a built Debian package: the files it installs, lintian (no errors), the desktop
+# Checks a built Debian package: the files it installs, lintian (no errors or warnings), the desktop
 # entry and AppStream data, and that the program in it starts.
 set -euo pipefail
 package="$1"
@@ -14,7 +14,7 @@ for expected in ./usr/bin/lumet ./usr/bin/lumet-sim ./usr/bin/lumetctl \
     ./usr/share/doc/lumet/copyright ./usr/share/doc/lumet/changelog.gz; do
     grep -qx "$expected" <<<"$files" || { echo "package lacks $expected" >&2; exit 1; }
 done
-lintian --fail-on error "$package"
+lintian --fail-on error,warning "$package"
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT

@@ -10,12 +10,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
+#include "link/TraceFile.h"
 #include "link/TrafficTrace.h"
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
 #include "support/RecordingHost.h"
 #include "support/SimulatorProcess.h"
+#include "support/TemporaryFolder.h"
 #include "ui/ScrollBar.h"
 
 namespace lumet::testing {
@@ -209,15 +213,16 @@ TEST(StableComNumbers, TheFirstAdapterIsComOneAndStaysSo) {
     std::filesystem::remove_all(folder);
 }
 
-// What lumet --trace FILE and the lumet.line logging category write: every frame
-// and every byte read during a detection, in order, with its direction.
+// What lumet --trace FILE writes: every frame and every byte read during a
+// detection, in order, with its direction.
 TEST(TrafficTraceOnSimulator, ADetectionIsTracedFrameByFrame) {
     SimulatorProcess simulator({"--ids", "0"});
     ::setenv("LUMET_COM5", simulator.LinkPath().c_str(), 1);
     QtSerialLibrary serial;
     TrafficTrace line(serial);
-    std::vector<std::string> lines;
-    line.Listen([&lines](const std::string& text) { lines.push_back(text); });
+    TemporaryFolder folder("trace-file");
+    const std::filesystem::path path = folder.Path() / "line.log";
+    std::optional<TraceFile> file(std::in_place, line, path.string());
     RecordingHost host(true);
     ConnectionWatchState watch;
     CLumetDlg window(line, host, watch);
@@ -226,7 +231,13 @@ TEST(TrafficTraceOnSimulator, ADetectionIsTracedFrameByFrame) {
     window.Item<QAbstractButton>(1003)->click();
     window.m_pageSixChannel.Item<QAbstractButton>(1008)->click();
     ::unsetenv("LUMET_COM5");
+    file.reset();
 
+    std::vector<std::string> lines;
+    std::ifstream written(path);
+    for (std::string text; std::getline(written, text);) {
+        lines.push_back(text);
+    }
     std::vector<std::string> traffic;
     for (const std::string& text : lines) {
         traffic.push_back(text.substr(13));  // after "HH:MM:SS.mmm "

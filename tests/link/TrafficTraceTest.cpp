@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "link/Frames.h"
+#include "link/TraceFile.h"
 #include "link/TrafficTrace.h"
 #include "support/FakeSerialLibrary.h"
+#include "support/TemporaryFolder.h"
 
 namespace lumet {
 namespace {
@@ -67,6 +72,26 @@ TEST_F(TrafficTraceTest, PassesEverythingOnAndListenersComeAndGo) {
         ops.push_back(call.op);
     }
     EXPECT_EQ(ops, (std::vector<Op>{Op::Write, Op::Write, Op::Open, Op::Flush, Op::Close}));
+}
+
+TEST_F(TrafficTraceTest, ATraceFileAppendsWhileItLivesAndSaysWhenItCannotWrite) {
+    testing::TemporaryFolder folder("trace-file");
+    const std::filesystem::path path = folder.Path() / "line.log";
+    std::ofstream(path) << "an earlier session\n";
+    const std::uint8_t bytes[] = {0xAB, 0xBA};
+    {
+        TraceFile file(trace, path.string());
+        ASSERT_TRUE(file.IsOpen());
+        trace.Write(1, bytes, 2);
+    }
+    trace.Write(1, bytes, 2);  // after the file has gone: not written
+    std::stringstream written;
+    written << std::ifstream(path).rdbuf();
+    EXPECT_EQ(written.str(), "an earlier session\n12:34:56.789 tx AB BA\n");
+
+    TraceFile unwritable(trace, (folder.Path() / "no-such-folder" / "line.log").string());
+    EXPECT_FALSE(unwritable.IsOpen());
+    trace.Write(1, bytes, 2);
 }
 
 }  // namespace
