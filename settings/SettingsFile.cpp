@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -27,16 +28,10 @@ std::string StepName(std::size_t channel, std::size_t product, std::size_t step)
            std::to_string(step + 1);
 }
 
-QJsonValue ModeValue(std::uint8_t mode) {
-    const std::optional<std::string_view> name = ModeName(mode);
-    return name ? QJsonValue(QString::fromLatin1(name->data(), static_cast<int>(name->size())))
-                : QJsonValue(mode);
-}
-
 QJsonObject SixChannelObject(const SixChannelBlock& block) {
     QJsonArray channels;
     for (const SixChannelBlock::Channel& channel : block.channels) {
-        channels.append(QJsonObject{{"mode", ModeValue(channel.mode)},
+        channels.append(QJsonObject{{"mode", ModeJson(channel.mode)},
                                     {"brightness", channel.brightness},
                                     {"enable", channel.enable},
                                     {"on_delay", channel.onDelay},
@@ -252,6 +247,12 @@ std::optional<std::uint8_t> ModeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+QJsonValue ModeJson(std::uint8_t mode) {
+    const std::optional<std::string_view> name = ModeName(mode);
+    return name ? QJsonValue(QString::fromLatin1(name->data(), static_cast<int>(name->size())))
+                : QJsonValue(mode);
+}
+
 std::string_view KindName(const ParameterBlock& values) {
     return std::holds_alternative<SixChannelBlock>(values) ? kSixChannel : kProductStep;
 }
@@ -270,6 +271,14 @@ QJsonObject ToJsonObject(const ControllerSettings& settings) {
 
 QByteArray ToJson(const ControllerSettings& settings) {
     return QJsonDocument(ToJsonObject(settings)).toJson(QJsonDocument::Indented);
+}
+
+std::optional<std::string> WriteFile(const std::string& path, const ControllerSettings& settings) {
+    QSaveFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly) && file.write(ToJson(settings)) >= 0 && file.commit()) {
+        return std::nullopt;
+    }
+    return file.errorString().toStdString();
 }
 
 std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text) {

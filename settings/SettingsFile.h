@@ -30,6 +30,8 @@ inline constexpr Range kStepTimeRange{0, 999};
 // "constant" (0) and "trigger" (1), as the window's 常亮模式 and 触发模式.
 std::optional<std::string_view> ModeName(std::uint8_t mode);
 std::optional<std::uint8_t> ModeFromName(std::string_view name);
+// The mode as a settings file holds it: its name, or the number when it has none.
+QJsonValue ModeJson(std::uint8_t mode);
 // "six-channel" or "product-step".
 std::string_view KindName(const ParameterBlock& values);
 
@@ -41,6 +43,10 @@ struct ControllerSettings {
 QJsonObject ToJsonObject(const ControllerSettings& settings);
 // Indented, one value per line, ending in a newline.
 QByteArray ToJson(const ControllerSettings& settings);
+
+// Writes the file whole or not at all: a reader never finds half a file. Nothing on
+// success, else why not.
+std::optional<std::string> WriteFile(const std::string& path, const ControllerSettings& settings);
 
 // Why a file cannot be loaded, in one line.
 struct Refusal {

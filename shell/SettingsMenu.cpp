@@ -1,7 +1,6 @@
 // The window menu's 导出设置 and 导入设置: the selected controller's settings to
 // a file and back, through the same file format and load as lumetctl.
 #include <QFile>
-#include <QSaveFile>
 
 #include "link/ControllerClient.h"
 #include "link/Texts.h"
@@ -85,11 +84,8 @@ void CLumetDlg::ExportSettings() {
     if (!path) {
         return;
     }
-    QSaveFile file(QString::fromStdString(*path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(settings::ToJson({*deviceId, *read})) < 0 ||
-        !file.commit()) {
-        GetHost().ShowMessage({kWriteFileFailed, MessageIcon::Warning,
-                               *path + ": " + file.errorString().toStdString()});
+    if (const auto error = settings::WriteFile(*path, {*deviceId, *read})) {
+        GetHost().ShowMessage({kWriteFileFailed, MessageIcon::Warning, *path + ": " + *error});
         return;
     }
     Log("-->" + DeviceName(*deviceId) + "设置已导出到 " + *path);

@@ -107,6 +107,15 @@ TEST_F(SettingsMenuTest, NothingIsSentWithoutAPortAControllerOrAFitFile) {
     EXPECT_TRUE(serial.Writes().empty());
 }
 
+TEST_F(SettingsMenuTest, AFileThatCannotBeWrittenIsShownWithItsReason) {
+    OpenPortAndDetect();
+    const std::string path = PathOf("no-such-folder/one.json");
+    host.chosenFiles = {path};
+    window.ExportSettings();
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"无法写入设置文件!"});
+    EXPECT_EQ(host.messages[0].detail.rfind(path + ": ", 0), 0u);
+}
+
 TEST_F(SettingsMenuTest, ValuesThatDidNotTakeAreNamed) {
     OpenPortAndDetect();
     host.chosenFiles = {PathOf("one.json")};

@@ -168,6 +168,13 @@ TEST_F(LumetctlCommands, AFileIsCheckedBeforeAnythingIsSent) {
     EXPECT_EQ(serial.Writes(), (Frames{Bytes(ParameterReadFrame(0))}));
 }
 
+TEST_F(LumetctlCommands, ASaveThatCannotBeWrittenIsABadArgument) {
+    UseLine(sim::ControllerLine::SixChannel({1}));
+    const std::string path = (folder.Path() / "no-such-folder" / "one.json").string();
+    EXPECT_EQ(Run("save 1 " + QString::fromStdString(path)), ExitCode::BadArgument);
+    EXPECT_EQ(err.str().rfind("lumetctl: cannot write " + path + ": ", 0), 0u) << err.str();
+}
+
 TEST_F(LumetctlCommands, ALineThatStopsTakingFramesMidLoadIsReportedAsSuch) {
     UseLine(sim::ControllerLine::SixChannel({1}));
     const std::string path = (folder.Path() / "one.json").string();

@@ -2,10 +2,8 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
-#include <iomanip>
 
+#include "Printing.h"
 #include "settings/SettingsLoad.h"
 
 namespace lumet::ctl {
@@ -13,64 +11,6 @@ namespace lumet::ctl {
 namespace {
 
 using settings::ControllerSettings;
-
-std::string Id(std::uint8_t deviceId) {
-    return "device ID " + std::to_string(deviceId);
-}
-
-std::string OnOff(std::uint8_t value) {
-    return value == 0 ? "off" : value == 1 ? "on" : std::to_string(value);
-}
-
-std::string ModeText(std::uint8_t mode) {
-    return std::string(settings::ModeName(mode).value_or(std::to_string(mode)));
-}
-
-QJsonValue ModeJson(std::uint8_t mode) {
-    const std::optional<std::string_view> name = settings::ModeName(mode);
-    return name ? QJsonValue(QString::fromLatin1(name->data(), static_cast<int>(name->size())))
-                : QJsonValue(mode);
-}
-
-std::string Json(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
-}
-
-std::string KindText(const ParameterBlock& values) {
-    return std::holds_alternative<SixChannelBlock>(values) ? "six-channel controller"
-                                                           : "product/step controller";
-}
-
-void PrintTable(std::ostream& out, const SixChannelBlock& block) {
-    out << "channel  mode      brightness  enable  on_delay  off_delay\n";
-    for (std::size_t k = 0; k < block.channels.size(); ++k) {
-        const SixChannelBlock::Channel& c = block.channels[k];
-        out << std::left << std::setw(9) << k + 1 << std::setw(10) << ModeText(c.mode)
-            << std::setw(12) << int{c.brightness} << std::setw(8) << int{c.enable} << std::setw(10)
-            << int{c.onDelay} << int{c.offDelay} << "\n";
-    }
-}
-
-void PrintTable(std::ostream& out, const ProductStepBlock& block) {
-    for (std::size_t c = 0; c < ProductStepBlock::kChannels; ++c) {
-        out << "channel " << c + 1 << ", selected product "
-            << (block.products[c] < ProductStepBlock::kProducts
-                    ? std::string(1, static_cast<char>('A' + block.products[c]))
-                    : std::to_string(block.products[c]))
-            << "\n";
-        for (std::size_t p = 0; p < ProductStepBlock::kProducts; ++p) {
-            out << "  product " << static_cast<char>('A' + p) << "  brightness";
-            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
-                out << std::right << std::setw(5) << step.brightness;
-            }
-            out << "  time";
-            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
-                out << std::right << std::setw(5) << step.time;
-            }
-            out << "\n";
-        }
-    }
-}
 
 std::string Joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -146,7 +86,7 @@ ExitCode Commands::Detect(ControllerClient& client) {
         for (const std::uint8_t id : *found) {
             ids.append(id);
         }
-        console_.out << Json({{"device_ids", ids}});
+        console_.out << JsonText({{"device_ids", ids}});
     } else {
         console_.out << "device IDs answering:";
         for (const std::uint8_t id : *found) {
@@ -246,7 +186,7 @@ ExitCode Commands::AssignId(ControllerClient& client) {
         list += std::to_string(answering);
     }
     if (request_.json) {
-        console_.out << Json({{"assigned", id}, {"device_ids", ids}});
+        console_.out << JsonText({{"assigned", id}, {"device_ids", ids}});
     } else {
         console_.out << Id(id) << " assigned; device IDs answering:" << list << "\n";
     }
@@ -262,9 +202,9 @@ ExitCode Commands::ListenStored(ControllerClient& client) {
     if (request_.json) {
         QJsonArray modes;
         for (const std::uint8_t mode : stored->modes) {
-            modes.append(ModeJson(mode));
+            modes.append(settings::ModeJson(mode));
         }
-        console_.out << Json({{"modes", modes}});
+        console_.out << JsonText({{"modes", modes}});
     } else {
         console_.out << "stored work modes:";
         for (std::size_t k = 0; k < stored->modes.size(); ++k) {
@@ -283,19 +223,14 @@ ExitCode Commands::Save(ControllerClient& client) {
         return LineFault("reading the settings of " + Id(request_.deviceId));
     }
     const std::string path = request_.file.toStdString();
-    QSaveFile file(request_.file);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(settings::ToJson({request_.deviceId, *read})) >= 0 &&
-                         file.commit();
-    if (!written) {
-        return Fail(ExitCode::BadArgument,
-                    "cannot write " + path + ": " + file.errorString().toStdString());
+    if (const auto error = settings::WriteFile(path, {request_.deviceId, *read})) {
+        return Fail(ExitCode::BadArgument, "cannot write " + path + ": " + *error);
     }
     if (request_.json) {
         const std::string_view kind = settings::KindName(*read);
-        console_.out << Json({{"saved", request_.file},
-                              {"controller", QString::fromLatin1(kind.data(), kind.size())},
-                              {"device_id", request_.deviceId}});
+        console_.out << JsonText({{"saved", request_.file},
+                                  {"controller", QString::fromLatin1(kind.data(), kind.size())},
+                                  {"device_id", request_.deviceId}});
     } else {
         console_.out << "saved " << Id(request_.deviceId) << " (" << KindText(*read) << ") to "
                      << path << "\n";
@@ -372,7 +307,7 @@ ExitCode Commands::ProductStepSaveParameters(ControllerClient& client) {
     if (!request_.json) {
         console_.out << "asked the product/step controller to keep its parameters\n";
     } else {
-        console_.out << Json({{"sent", "save-parameters"}});
+        console_.out << JsonText({{"sent", "save-parameters"}});
     }
     return ExitCode::Ok;
 }
@@ -393,17 +328,10 @@ ExitCode Commands::Report(const ParameterBlock& read, const std::vector<std::str
 
 void Commands::PrintSettings(const ControllerSettings& settings) {
     if (request_.json) {
-        console_.out << Json(settings::ToJsonObject(settings));
-        return;
+        console_.out << JsonText(settings::ToJsonObject(settings));
+    } else {
+        PrintTable(console_.out, settings);
     }
-    std::visit(
-        [&](const auto& block) {
-            console_.out << Id(settings.deviceId) << ", " << KindText(settings.values)
-                         << ": logo lamp " << OnOff(block.logo) << ", fan " << OnOff(block.fan)
-                         << "\n";
-            PrintTable(console_.out, block);
-        },
-        settings.values);
 }
 
 ExitCode Commands::LineFault(const std::string& doing) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonObject>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "settings/SettingsFile.h"
+
+// How lumetctl writes what it read, for a person (tables) or a script (JSON).
+namespace lumet::ctl {
+
+std::string Id(std::uint8_t deviceId);  // "device ID 2"
+std::string ModeText(std::uint8_t mode);
+std::string KindText(const ParameterBlock& values);  // "six-channel controller"
+std::string JsonText(const QJsonObject& object);     // indented, ending in a newline
+// A controller's settings as a heading and a table.
+void PrintTable(std::ostream& out, const settings::ControllerSettings& settings);
+
+}  // namespace lumet::ctl
