@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -314,6 +315,24 @@ std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text) {
         return Refusal{*reader.fault};
     }
     return settings;
+}
+
+std::variant<ControllerSettings, Refusal> ReadFile(const std::string& path) {
+    // A product/step file, the larger kind, is about 12 KiB.
+    constexpr qint64 kLargest = 1 << 20;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Refusal{"cannot read " + path + ": " + file.errorString().toStdString(), true};
+    }
+    const QByteArray text = file.read(kLargest + 1);
+    if (text.size() > kLargest) {
+        return Refusal{path + ": larger than any settings file"};
+    }
+    auto read = FromJson(text);
+    if (auto* refusal = std::get_if<Refusal>(&read)) {
+        refusal->reason = path + ": " + refusal->reason;
+    }
+    return read;
 }
 
 std::vector<std::string> Differences(const ParameterBlock& wanted, const ParameterBlock& read) {

@@ -51,8 +51,11 @@ std::optional<std::string> WriteFile(const std::string& path, const ControllerSe
 // Why a file cannot be loaded, in one line.
 struct Refusal {
     std::string reason;
+    bool unreadable = false;  // the file itself could not be read, whatever it holds
 };
 std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text);
+// The same for a file, which is not read past the size no settings file reaches.
+std::variant<ControllerSettings, Refusal> ReadFile(const std::string& path);
 
 // Each value that differs, named as the file names it:
 // "channel 3 brightness: 120 wanted, 100 read".

@@ -1,6 +1,5 @@
 // The window menu's 导出设置 and 导入设置: the selected controller's settings to
 // a file and back, through the same file format and load as lumetctl.
-#include <QFile>
 
 #include "link/ControllerClient.h"
 #include "link/Texts.h"
@@ -101,16 +100,10 @@ void CLumetDlg::ImportSettings() {
     if (!path) {
         return;
     }
-    QFile file(QString::fromStdString(*path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        GetHost().ShowMessage(
-            {kImportFailed, MessageIcon::Warning, *path + ": " + file.errorString().toStdString()});
-        return;
-    }
-    const auto parsed = settings::FromJson(file.readAll());
+    const auto parsed = settings::ReadFile(*path);
     if (const auto* refusal = std::get_if<settings::Refusal>(&parsed)) {
-        GetHost().ShowMessage({kImportFailed, MessageIcon::Warning,
-                               *path + ": " + refusal->reason + "; nothing was sent"});
+        GetHost().ShowMessage(
+            {kImportFailed, MessageIcon::Warning, refusal->reason + "; nothing was sent"});
         return;
     }
     const ParameterBlock& wanted = std::get<settings::ControllerSettings>(parsed).values;

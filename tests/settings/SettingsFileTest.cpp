@@ -2,8 +2,11 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <filesystem>
+#include <fstream>
 
 #include "settings/SettingsFile.h"
+#include "support/TemporaryFolder.h"
 
 namespace lumet::settings {
 namespace {
@@ -124,6 +127,32 @@ TEST(SettingsFile, RefusesWhatItCannotLoadAndSaysWhy) {
         EXPECT_EQ(std::get<Refusal>(read).reason.rfind(c.reason, 0), 0u)
             << std::get<Refusal>(read).reason;
     }
+}
+
+TEST(SettingsFile, AFileIsReadWhole) {
+    testing::TemporaryFolder folder("settings-file");
+    const std::string path = (folder.Path() / "one.json").string();
+    ASSERT_EQ(WriteFile(path, {3, SampleSixChannel()}), std::nullopt);
+    const auto read = ReadFile(path);
+    ASSERT_TRUE(std::holds_alternative<ControllerSettings>(read));
+    EXPECT_EQ(std::get<ControllerSettings>(read).values, ParameterBlock(SampleSixChannel()));
+
+    const std::string missing = (folder.Path() / "missing.json").string();
+    const auto unreadable = ReadFile(missing);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(unreadable));
+    EXPECT_TRUE(std::get<Refusal>(unreadable).unreadable);
+    EXPECT_EQ(std::get<Refusal>(unreadable).reason.rfind("cannot read " + missing + ": ", 0), 0u);
+
+    // A file that cannot be settings (a disk image chosen by mistake) is not read whole.
+    const std::string huge = (folder.Path() / "huge.json").string();
+    std::ofstream{huge}.close();
+    std::filesystem::resize_file(huge, 8 << 20);
+    const auto tooLarge = ReadFile(huge);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(tooLarge));
+    EXPECT_FALSE(std::get<Refusal>(tooLarge).unreadable);
+    EXPECT_EQ(std::get<Refusal>(tooLarge).reason, huge + ": larger than any settings file");
+    EXPECT_TRUE(
+        WriteFile((folder.Path() / "no-folder" / "x.json").string(), {0, SampleSixChannel()}));
 }
 
 TEST(SettingsFile, DifferencesNameTheValuesThatDidNotTake) {

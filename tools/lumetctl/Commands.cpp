@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include <QFile>
 #include <QJsonArray>
 
 #include "Printing.h"
@@ -27,14 +26,11 @@ ExitCode Commands::Prepare() {
         return ExitCode::Ok;
     }
     const std::string path = request_.file.toStdString();
-    QFile file(request_.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Fail(ExitCode::BadArgument,
-                    "cannot read " + path + ": " + file.errorString().toStdString());
-    }
-    auto read = settings::FromJson(file.readAll());
+    auto read = settings::ReadFile(path);
     if (const auto* refusal = std::get_if<settings::Refusal>(&read)) {
-        return Fail(ExitCode::Refused, path + ": " + refusal->reason + "; nothing was sent");
+        return refusal->unreadable
+                   ? Fail(ExitCode::BadArgument, refusal->reason)
+                   : Fail(ExitCode::Refused, refusal->reason + "; nothing was sent");
     }
     loaded_ = std::get<ControllerSettings>(std::move(read));
     if (std::holds_alternative<ProductStepBlock>(loaded_->values) && request_.deviceId != 0) {
