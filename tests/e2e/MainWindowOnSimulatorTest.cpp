@@ -213,6 +213,28 @@ TEST(StableComNumbers, TheFirstAdapterIsComOneAndStaysSo) {
     std::filesystem::remove_all(folder);
 }
 
+// 导出设置 and 导入设置 on the real serial backend: controller 0's settings given to controller 2.
+TEST_F(OperatorSession, OneControllersSettingsGoToAnother) {
+    window.m_comboPort.SetCurSel(kPort);
+    Click(window, 1003);
+    Click(Page(), 1008);
+    ASSERT_EQ(Page().m_nDeviceId, 0);
+    TemporaryFolder folder("settings-e2e");
+    const std::string path = (folder.Path() / "zero.json").string();
+    host.chosenFiles = {path};
+    window.ExportSettings();
+    ASSERT_EQ(window.m_listLog.GetText(0), "-->设备ID0设置已导出到 " + path);
+
+    Page().m_nDeviceId = 2;
+    host.chosenFiles = {path};
+    window.ImportSettings();
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front().detail;
+    EXPECT_EQ(window.m_listLog.GetText(0), "-->设备ID2导入设置成功");
+    EXPECT_TRUE(simulator.WaitForTrace("rx AB BA 05 11 02 31 00 14"))
+        << "controller 0's brightness of channel 1 sent to controller 2";
+    EXPECT_EQ(Page().GetDlgItemText(1068), "20") << "the page shows controller 2 as it is now";
+}
+
 // What lumet --trace FILE writes: every frame and every byte read during a
 // detection, in order, with its direction.
 TEST(TrafficTraceOnSimulator, ADetectionIsTracedFrameByFrame) {
