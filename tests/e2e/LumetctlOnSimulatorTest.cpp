@@ -1,6 +1,9 @@
 // lumetctl, the real program, against lumet-sim on pseudo-terminals.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,10 +189,36 @@ TEST_F(LumetctlOnSimulator, AComNumberIsMappedAsTheWindowMapsIt) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LUMET_COM5", QString::fromStdString(line.LinkPath()));
     process.setProcessEnvironment(environment);
-    process.start(LUMETCTL_PATH, {"--port", "5", "detect"});
+    process.start(LUMETCTL_PATH, {"--port", "5", "show", "1"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "device IDs answering: 1\n");
+    EXPECT_EQ(process.readAllStandardOutput().toStdString().rfind("device ID 1, six-channel", 0),
+              0u);
+}
+
+// Progress is for a person at a terminal; a script reading standard error gets only failures.
+TEST_F(LumetctlOnSimulator, ProgressGoesToATerminalOnly) {
+    SimulatorProcess line({"--ids", "0,1,2,3"});
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(LUMETCTL_PATH, "lumetctl", "--port", line.LinkPath().c_str(), "detect", nullptr);
+        ::_exit(127);
+    }
+    std::string seen;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) {
+        seen.append(chunk, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_NE(seen.find("probing device ID 3 ..."), std::string::npos) << seen;
+    EXPECT_NE(seen.find("device IDs answering: 0 1 2 3"), std::string::npos) << seen;
+
+    EXPECT_EQ(Lumetctl(line, {"detect"}).err, "");
 }
 
 TEST_F(LumetctlOnSimulator, TheTraceHoldsEveryFrameBothWays) {
