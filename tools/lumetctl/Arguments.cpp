@@ -21,7 +21,7 @@ struct ValueOption {
     const char* description;
 };
 
-struct CommandSpec {
+struct CommandDefinition {
     const char* name;  // as typed: "set", "product-step set"
     Command command;
     const char* positionals;  // as shown in the usage line
@@ -29,8 +29,8 @@ struct CommandSpec {
     std::vector<ValueOption> options;
 };
 
-const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> commands = {
+const std::vector<CommandDefinition>& Commands() {
+    static const std::vector<CommandDefinition> commands = {
         {"detect", Command::Detect, "", "The device IDs (0 to 3) that answer.", {}},
         {"show", Command::Show, "ID", "One six-channel controller's settings.", {}},
         {"set",
@@ -84,12 +84,13 @@ const std::vector<CommandSpec>& Commands() {
 
 QString Synopsis() {
     QString text;
-    for (const CommandSpec& spec : Commands()) {
+    for (const CommandDefinition& definition : Commands()) {
         text += QString("  %1\n      %2\n")
                     .arg(QString("%1 %2")
-                             .arg(QString::fromUtf8(spec.name), QString::fromUtf8(spec.positionals))
+                             .arg(QString::fromUtf8(definition.name),
+                                  QString::fromUtf8(definition.positionals))
                              .trimmed(),
-                         QString::fromUtf8(spec.summary));
+                         QString::fromUtf8(definition.summary));
     }
     return text;
 }
@@ -106,9 +107,9 @@ void AddGlobalOptions(QCommandLineParser& parser) {
     });
 }
 
-void AddCommandOptions(QCommandLineParser& parser, const CommandSpec& spec,
+void AddCommandOptions(QCommandLineParser& parser, const CommandDefinition& definition,
                        QStringList* added = nullptr) {
-    for (const ValueOption& option : spec.options) {
+    for (const ValueOption& option : definition.options) {
         if (added == nullptr || !added->contains(option.name)) {
             parser.addOption(
                 {option.name, QString::fromUtf8(option.description), option.valueName});
@@ -119,12 +120,12 @@ void AddCommandOptions(QCommandLineParser& parser, const CommandSpec& spec,
     }
 }
 
-const CommandSpec* FindCommand(const QStringList& words) {
-    const CommandSpec* found = nullptr;
-    for (const CommandSpec& spec : Commands()) {
-        const QStringList name = QString::fromUtf8(spec.name).split(' ');
+const CommandDefinition* FindCommand(const QStringList& words) {
+    const CommandDefinition* found = nullptr;
+    for (const CommandDefinition& definition : Commands()) {
+        const QStringList name = QString::fromUtf8(definition.name).split(' ');
         if (words.mid(0, name.size()) == name) {
-            found = &spec;
+            found = &definition;
         }
     }
     return found;
@@ -181,11 +182,11 @@ constexpr Range kDeviceIds{0, 3};
 constexpr Range kByte{0, 255};
 constexpr Range kSwitch{0, 1};
 
-void ReadOptions(Reader& reader, const QCommandLineParser& parser, const CommandSpec& spec,
-                 Request& request) {
+void ReadOptions(Reader& reader, const QCommandLineParser& parser,
+                 const CommandDefinition& definition, Request& request) {
     const auto given = [&](const char* name) {
         return std::any_of(
-                   spec.options.begin(), spec.options.end(),
+                   definition.options.begin(), definition.options.end(),
                    [name](const ValueOption& o) { return std::string_view(o.name) == name; }) &&
                parser.isSet(name);
     };
@@ -271,9 +272,10 @@ void ReadPositionals(Reader& reader, const QStringList& words, Request& request)
     }
 }
 
-Parsed BadArgument(const QString& text, const CommandSpec* spec) {
-    const QString help = spec ? QString("lumetctl %1 --help").arg(QString::fromUtf8(spec->name))
-                              : QString("lumetctl --help");
+Parsed BadArgument(const QString& text, const CommandDefinition* definition) {
+    const QString help =
+        definition ? QString("lumetctl %1 --help").arg(QString::fromUtf8(definition->name))
+                   : QString("lumetctl --help");
     return {std::nullopt, ExitCode::BadArgument, {}, text + " (see " + help + ")"};
 }
 
@@ -286,30 +288,31 @@ Parsed ParseArguments(const QStringList& arguments) {
     const QCommandLineOption help = all.addHelpOption();
     const QCommandLineOption version = all.addVersionOption();
     QStringList added;
-    for (const CommandSpec& spec : Commands()) {
-        AddCommandOptions(all, spec, &added);
+    for (const CommandDefinition& definition : Commands()) {
+        AddCommandOptions(all, definition, &added);
     }
     all.parse(arguments);
-    const CommandSpec* spec = FindCommand(all.positionalArguments());
+    const CommandDefinition* definition = FindCommand(all.positionalArguments());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        spec ? QString::fromUtf8(spec->summary)
-             : "The light-source controllers on a serial line, from a shell.\n\nCommands:\n" +
-                   Synopsis() + "\nEach command has its own --help.");
+        definition ? QString::fromUtf8(definition->summary)
+                   : "The light-source controllers on a serial line, from a shell.\n\nCommands:\n" +
+                         Synopsis() + "\nEach command has its own --help.");
     AddGlobalOptions(parser);
     parser.addHelpOption();
     parser.addVersionOption();
-    if (spec) {
-        AddCommandOptions(parser, *spec);
-        parser.addPositionalArgument(QString::fromUtf8(spec->name), "The command.",
-                                     QString("%1 %2").arg(QString::fromUtf8(spec->name),
-                                                          QString::fromUtf8(spec->positionals)));
+    if (definition) {
+        AddCommandOptions(parser, *definition);
+        parser.addPositionalArgument(
+            QString::fromUtf8(definition->name), "The command.",
+            QString("%1 %2").arg(QString::fromUtf8(definition->name),
+                                 QString::fromUtf8(definition->positionals)));
     } else {
         parser.addPositionalArgument("COMMAND", "See the list above.", "COMMAND ...");
     }
     if (!parser.parse(arguments)) {
-        return BadArgument(parser.errorText(), spec);
+        return BadArgument(parser.errorText(), definition);
     }
     if (parser.isSet(help)) {
         return {std::nullopt, ExitCode::Ok, parser.helpText(), {}};
@@ -321,32 +324,33 @@ Parsed ParseArguments(const QStringList& arguments) {
                 {}};
     }
     const QStringList words = parser.positionalArguments();
-    if (!spec) {
+    if (!definition) {
         return BadArgument(words.isEmpty() ? "no command given"
                                            : QString("no such command: '%1'").arg(words.join(' ')),
                            nullptr);
     }
-    const QStringList given = words.mid(QString::fromUtf8(spec->name).count(' ') + 1);
+    const QStringList given = words.mid(QString::fromUtf8(definition->name).count(' ') + 1);
     const auto expected =
-        QString::fromUtf8(spec->positionals).split(' ', Qt::SkipEmptyParts).size();
+        QString::fromUtf8(definition->positionals).split(' ', Qt::SkipEmptyParts).size();
     if (given.size() != expected) {
-        return BadArgument(QString("%1 takes %2")
-                               .arg(QString::fromUtf8(spec->name),
-                                    spec->positionals[0] ? QString::fromUtf8(spec->positionals)
-                                                         : QString("no arguments")),
-                           spec);
+        return BadArgument(
+            QString("%1 takes %2")
+                .arg(QString::fromUtf8(definition->name),
+                     definition->positionals[0] ? QString::fromUtf8(definition->positionals)
+                                                : QString("no arguments")),
+            definition);
     }
     Request request;
-    request.command = spec->command;
+    request.command = definition->command;
     request.port = parser.value("port");
     request.json = parser.isSet("json");
     request.traceFile = parser.value("trace");
     request.strictTiming = parser.isSet("strict-timing");
     Reader reader;
     ReadPositionals(reader, given, request);
-    ReadOptions(reader, parser, *spec, request);
+    ReadOptions(reader, parser, *definition, request);
     if (!reader.fault.isEmpty()) {
-        return BadArgument(reader.fault, spec);
+        return BadArgument(reader.fault, definition);
     }
     return {request, ExitCode::Ok, {}, {}};
 }
