@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "Median.h"
 #include "link/ControllerClient.h"
 #include "serial/QtSerialLibrary.h"
 
@@ -48,11 +49,6 @@ Round Detect(lumet::SerialLibrary& serial, lumet::Timing timing) {
         round.answering += answered ? took : 0;
     }
     return round;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -93,10 +89,10 @@ int main(int argc, char** argv) {
     const auto wireMs = [](int bytes) { return bytes * 10 * 1000.0 / 19200; };
     std::printf("detection of device IDs 0 and 2 (1 and 3 silent), median of %d rounds\n", rounds);
     std::printf("                    whole detection   IDs 0 and 2\n");
-    std::printf("fixed waits         %9.1f ms      %7.1f ms\n", Median(fixedWhole),
-                Median(fixedAnswering));
-    std::printf("reply-driven waits  %9.1f ms      %7.1f ms\n", Median(drivenWhole),
-                Median(drivenAnswering));
+    std::printf("fixed waits         %9.1f ms      %7.1f ms\n", lumet::bench::Median(fixedWhole),
+                lumet::bench::Median(fixedAnswering));
+    std::printf("reply-driven waits  %9.1f ms      %7.1f ms\n", lumet::bench::Median(drivenWhole),
+                lumet::bench::Median(drivenAnswering));
     std::printf("the bytes at 19200 baud: %d bytes, %.1f ms; those of IDs 0 and 2: %.1f ms\n",
                 kBytes, wireMs(kBytes), wireMs(kAnsweringBytes));
     return 0;

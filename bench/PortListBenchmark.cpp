@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "Median.h"
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
 #include "support/FakeSerialLibrary.h"
@@ -67,11 +68,6 @@ Sample Measure(bool withRegistry, int idleSeconds, const lumet::PortSources& sou
     return {startMs, ContextSwitches() - before};
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +91,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(sources.settingsFile);
 
     std::printf("start-up to a mapped window, median of %d: before %.1f ms, after %.1f ms\n",
-                rounds, Median(startBefore), Median(startAfter));
+                rounds, lumet::bench::Median(startBefore), lumet::bench::Median(startAfter));
     std::printf("context switches in %d s idle: before %ld, after %ld\n", idleSeconds, idleBefore,
                 idleAfter);
     return 0;

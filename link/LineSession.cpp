@@ -69,7 +69,6 @@ std::optional<std::vector<std::uint8_t>> LineSession::AwaitFixed(const ReplyWait
             return Fail(LineFailure::LineLost);
         }
         serial_.Flush(port_, SerialLibrary::kFlushInput);
-        heard_ += bytes.size();
         if (std::optional<std::vector<std::uint8_t>> payload = FirstReply(bytes);
             payload && accepts(*payload)) {
             return payload;
@@ -83,11 +82,9 @@ std::optional<std::vector<std::uint8_t>> LineSession::AwaitReplyDriven(const Rep
     const auto budget = wait.interval * wait.attempts;
     std::vector<std::uint8_t> bytes;
     for (std::chrono::microseconds slept{0};; slept += sleep_(kPollInterval)) {
-        const std::size_t before = bytes.size();
         if (!ReadInto(bytes, wait.capacity - std::min(bytes.size(), wait.capacity))) {
             return Fail(LineFailure::LineLost);
         }
-        heard_ += bytes.size() - before;
         while (const std::optional<WholeReply> reply = FindWholeReply(bytes)) {
             std::vector<std::uint8_t> payload = PayloadOf(bytes, *reply);
             if (accepts(payload)) {
@@ -117,8 +114,10 @@ bool LineSession::ReadInto(std::vector<std::uint8_t>& bytes, std::size_t room) {
     bytes.resize(before + room);
     const std::int32_t read =
         serial_.Read(port_, bytes.data() + before, static_cast<std::int32_t>(room));
-    bytes.resize(before + static_cast<std::size_t>(
-                              std::clamp<std::int32_t>(read, 0, static_cast<std::int32_t>(room))));
+    const auto received = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(read, 0, static_cast<std::int32_t>(room)));
+    bytes.resize(before + received);
+    heard_ += received;
     return read >= 0 && !lost_;
 }
 

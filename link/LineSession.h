@@ -63,7 +63,8 @@ private:
                                                         const Acceptor& accepts);
     std::optional<std::vector<std::uint8_t>> AwaitReplyDriven(const ReplyWait& wait,
                                                               const Acceptor& accepts);
-    // Appends what has arrived, up to `room` bytes; false when the line is gone.
+    // Appends what has arrived, up to `room` bytes, and counts it as heard;
+    // false when the line is gone.
     bool ReadInto(std::vector<std::uint8_t>& bytes, std::size_t room);
     std::optional<std::vector<std::uint8_t>> Fail(LineFailure failure);
 

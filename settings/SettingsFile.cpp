@@ -149,7 +149,8 @@ SixChannelBlock ReadSixChannel(Reader& reader, const QJsonObject& root) {
 // The selected product travels in no frame; it is kept for reading only.
 std::uint8_t ReadSelectedProduct(const QJsonValue& value) {
     const QString letter = value.toString();
-    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] < QChar('A' + 6)) {
+    if (letter.size() == 1 && letter[0] >= 'A' &&
+        letter[0] < QChar('A' + static_cast<int>(ProductStepBlock::kProducts))) {
         return Byte(letter[0].unicode() - 'A');
     }
     return Byte(value.toInt(0));
@@ -302,7 +303,7 @@ std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text) {
                        "; use a newer lumet"};
     }
     ControllerSettings settings;
-    settings.deviceId = Byte(reader.Field(root, "device_id", {0, 3}, ""));
+    settings.deviceId = Byte(reader.Field(root, "device_id", kDeviceIdRange, ""));
     const std::string kind = reader.Member(root, "controller", "").toString().toStdString();
     if (kind == kSixChannel) {
         settings.values = ReadSixChannel(reader, root);

@@ -23,6 +23,7 @@ struct Range {
 };
 inline constexpr Range kByteRange{0, 255};
 inline constexpr Range kSwitchRange{0, 1};
+inline constexpr Range kDeviceIdRange{0, 3};
 // The product/step page's bars run over these.
 inline constexpr Range kStepBrightnessRange{0, 100};
 inline constexpr Range kStepTimeRange{0, 999};

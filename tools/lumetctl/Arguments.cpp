@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "settings/SettingsFile.h"
+
 namespace lumet::ctl {
 
 namespace {
 
-struct Range {
-    int min;
-    int max;
-};
+using settings::Range;
 
 // A command's option that takes a value, checked against its range.
 struct ValueOption {
@@ -178,10 +177,6 @@ public:
     }
 };
 
-constexpr Range kDeviceIds{0, 3};
-constexpr Range kByte{0, 255};
-constexpr Range kSwitch{0, 1};
-
 void ReadOptions(Reader& reader, const QCommandLineParser& parser,
                  const CommandDefinition& definition, Request& request) {
     const auto given = [&](const char* name) {
@@ -198,29 +193,29 @@ void ReadOptions(Reader& reader, const QCommandLineParser& parser,
     };
     if (given("mode")) {
         const QString mode = parser.value("mode");
-        if (mode != "constant" && mode != "trigger") {
+        request.mode = settings::ModeFromName(mode.toStdString());
+        if (!request.mode) {
             reader.Fault(QString("--mode must be constant or trigger, not '%1'").arg(mode));
         }
-        request.mode = mode == "trigger" ? 1 : 0;
     }
     if (request.command == Command::ProductStepSet) {
         if (given("brightness")) {
-            request.stepBrightness =
-                reader.Value<std::uint16_t>("--brightness", parser.value("brightness"), {0, 100});
+            request.stepBrightness = reader.Value<std::uint16_t>(
+                "--brightness", parser.value("brightness"), settings::kStepBrightnessRange);
         }
         if (given("time")) {
-            request.stepTime =
-                reader.Value<std::uint16_t>("--time", parser.value("time"), {0, 999});
+            request.stepTime = reader.Value<std::uint16_t>("--time", parser.value("time"),
+                                                           settings::kStepTimeRange);
         }
         if (!request.stepBrightness && !request.stepTime && reader.fault.isEmpty()) {
             reader.Fault("nothing to set: give --brightness or --time");
         }
         return;
     }
-    request.brightness = option("brightness", kByte);
-    request.enable = option("enable", kSwitch);
-    request.onDelay = option("on-delay", kByte);
-    request.offDelay = option("off-delay", kByte);
+    request.brightness = option("brightness", settings::kByteRange);
+    request.enable = option("enable", settings::kSwitchRange);
+    request.onDelay = option("on-delay", settings::kByteRange);
+    request.offDelay = option("off-delay", settings::kByteRange);
     if (given("seconds")) {
         request.seconds =
             reader.Value<int>("--seconds", parser.value("seconds"), {1, 3600}).value_or(0);
@@ -240,10 +235,10 @@ void ReadPositionals(Reader& reader, const QStringList& words, Request& request)
         case Command::Fan:
         case Command::Save:
         case Command::Load:
-            request.deviceId = reader.Byte("ID", words[0], kDeviceIds);
+            request.deviceId = reader.Byte("ID", words[0], settings::kDeviceIdRange);
             break;
         case Command::AssignId:
-            request.deviceId = reader.Byte("NEW", words[0], kDeviceIds);
+            request.deviceId = reader.Byte("NEW", words[0], settings::kDeviceIdRange);
             break;
         default:
             break;
