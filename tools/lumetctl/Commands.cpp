@@ -71,24 +71,19 @@ ExitCode Commands::Run(ControllerClient& client, LineSession& line, const std::s
     return ExitCode::BadArgument;
 }
 
+std::optional<std::vector<std::uint8_t>> Commands::DetectTelling(ControllerClient& client) {
+    return client.Detect([this](std::uint8_t id) { Progress("probing " + Id(id) + " ..."); });
+}
+
 ExitCode Commands::Detect(ControllerClient& client) {
-    const auto found =
-        client.Detect([this](std::uint8_t id) { Progress("probing " + Id(id) + " ..."); });
+    const auto found = DetectTelling(client);
     if (!found) {
         return LineFault("detecting the controllers");
     }
     if (request_.json) {
-        QJsonArray ids;
-        for (const std::uint8_t id : *found) {
-            ids.append(id);
-        }
-        console_.out << JsonText({{"device_ids", ids}});
+        console_.out << JsonText({{"device_ids", IdArray(*found)}});
     } else {
-        console_.out << "device IDs answering:";
-        for (const std::uint8_t id : *found) {
-            console_.out << " " << int{id};
-        }
-        console_.out << (found->empty() ? " none\n" : "\n");
+        console_.out << "device IDs answering:" << IdList(*found) << "\n";
     }
     if (found->empty()) {
         return Fail(ExitCode::NoAnswer, "no controller answers on " + portName_ +
@@ -169,22 +164,14 @@ ExitCode Commands::AssignId(ControllerClient& client) {
     if (!client.AssignId(id)) {
         return LineFault("assigning " + Id(id));
     }
-    const auto found =
-        client.Detect([this](std::uint8_t probed) { Progress("probing " + Id(probed) + " ..."); });
+    const auto found = DetectTelling(client);
     if (!found) {
         return LineFault("detecting the controllers after the assignment");
     }
-    QJsonArray ids;
-    std::string list;
-    for (const std::uint8_t answering : *found) {
-        ids.append(answering);
-        list += ' ';
-        list += std::to_string(answering);
-    }
     if (request_.json) {
-        console_.out << JsonText({{"assigned", id}, {"device_ids", ids}});
+        console_.out << JsonText({{"assigned", id}, {"device_ids", IdArray(*found)}});
     } else {
-        console_.out << Id(id) << " assigned; device IDs answering:" << list << "\n";
+        console_.out << Id(id) << " assigned; device IDs answering:" << IdList(*found) << "\n";
     }
     return ExitCode::Ok;
 }

@@ -30,6 +30,8 @@ public:
     ExitCode Run(ControllerClient& client, LineSession& line, const std::string& portName);
 
 private:
+    // A detection that tells each ID as it is probed.
+    std::optional<std::vector<std::uint8_t>> DetectTelling(ControllerClient& client);
     ExitCode Detect(ControllerClient& client);
     ExitCode Show(ControllerClient& client);
     ExitCode Set(ControllerClient& client);

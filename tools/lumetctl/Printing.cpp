@@ -63,6 +63,23 @@ std::string JsonText(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
 }
 
+std::string IdList(const std::vector<std::uint8_t>& deviceIds) {
+    std::string list;
+    for (const std::uint8_t id : deviceIds) {
+        list += ' ';
+        list += std::to_string(id);
+    }
+    return deviceIds.empty() ? " none" : list;
+}
+
+QJsonArray IdArray(const std::vector<std::uint8_t>& deviceIds) {
+    QJsonArray ids;
+    for (const std::uint8_t id : deviceIds) {
+        ids.append(id);
+    }
+    return ids;
+}
+
 void PrintTable(std::ostream& out, const settings::ControllerSettings& settings) {
     std::visit(
         [&](const auto& block) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "settings/SettingsFile.h"
 
@@ -12,8 +14,10 @@ namespace lumet::ctl {
 
 std::string Id(std::uint8_t deviceId);  // "device ID 2"
 std::string ModeText(std::uint8_t mode);
-std::string KindText(const ParameterBlock& values);  // "six-channel controller"
-std::string JsonText(const QJsonObject& object);     // indented, ending in a newline
+std::string KindText(const ParameterBlock& values);              // "six-channel controller"
+std::string JsonText(const QJsonObject& object);                 // indented, ending in a newline
+std::string IdList(const std::vector<std::uint8_t>& deviceIds);  // " 0 2", or " none"
+QJsonArray IdArray(const std::vector<std::uint8_t>& deviceIds);
 // A controller's settings as a heading and a table.
 void PrintTable(std::ostream& out, const settings::ControllerSettings& settings);
 
