@@ -55,12 +55,16 @@ int OpenRawDevice(const std::string& path) {
 }
 
 // A link that a killed run left behind: it points at a pseudo-terminal that no
-// longer exists (a pseudo-terminal's device exists only while it is open).
-bool IsStaleLink(const std::string& linkPath) {
+// longer exists (a pseudo-terminal's device exists only while it is open), or
+// at our own device, whose number the kernel handed out again once the killed
+// run's end of it was closed.
+bool IsStaleLink(const std::string& linkPath, const std::string& ownDevice) {
     std::error_code error;
     const std::filesystem::path target = std::filesystem::read_symlink(linkPath, error);
-    return !error && target.string().starts_with("/dev/pts/") &&
-           !std::filesystem::exists(target, error) && !error;
+    if (error || !target.string().starts_with("/dev/pts/")) {
+        return false;
+    }
+    return target == ownDevice || (!std::filesystem::exists(target, error) && !error);
 }
 
 // Never takes a path that another program (or another simulator) holds.
@@ -71,7 +75,7 @@ void Link(const std::string& target, const std::string& linkPath) {
     if (errno != EEXIST) {
         Fail("cannot link " + linkPath);
     }
-    if (!IsStaleLink(linkPath)) {
+    if (!IsStaleLink(linkPath, target)) {
         Fail(linkPath + " exists and is not a link left by an ended simulator", EEXIST);
     }
     // Replaced in one step: a fresh link beside it, renamed over the stale one.

@@ -57,6 +57,19 @@ TEST_F(SimulatorLink, ReplacesALinkLeftByAKilledRun) {
         << "no temporary link is left beside it";
 }
 
+// After a SIGKILL the link stays; the kernel hands the freed number to the next run.
+TEST_F(SimulatorLink, ReplacesALinkLeftByAKilledRunOnTheSameNumber) {
+    const std::string device = PseudoTerminal{""}.DevicePath();
+    fs::create_symlink(device, link);
+    std::optional<PseudoTerminal> pty(std::in_place, link);
+    if (pty->DevicePath() != device) {
+        GTEST_SKIP() << "another program took " << device << " in between";
+    }
+    EXPECT_EQ(fs::read_symlink(link), device);
+    pty.reset();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
 TEST_F(SimulatorLink, LeavesWhatWasPutAtThePathMeanwhile) {
     std::optional<PseudoTerminal> pty(std::in_place, link);
     fs::remove(link);
