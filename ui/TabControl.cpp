@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace lumet::ui {
@@ -26,6 +27,10 @@ protected:
                 itemHeight > 0 ? itemHeight : natural.height()};
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    // The wheel would make another tab current without its page showing: the
+    // sheet changes pages on a button press only.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 
     void mousePressEvent(QMouseEvent* event) override {
         QTabBar::mousePressEvent(event);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QWheelEvent>
 
 #include "shell/TabSheet.h"
 #include "support/RecordingHost.h"
@@ -61,6 +62,22 @@ TEST_F(TabSheetTest, AKeyboardChangeOfTabLeavesThePage) {
     EXPECT_EQ(sheet.m_nActivePage, 0);
     EXPECT_FALSE(first.isHidden());
     EXPECT_TRUE(second.isHidden());
+}
+
+TEST_F(TabSheetTest, TheWheelOverTheTabRowChangesNothing) {
+    sheet.AppendPage("one", &first, 130);
+    sheet.AppendPage("two", &second, 130);
+    sheet.CreatePages();
+    QTabBar* bar = control.findChild<QTabBar*>();
+    const QPointF at = bar->tabRect(0).center();
+    for (const int delta : {-120, 120}) {
+        QWheelEvent wheel(at, bar->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        EXPECT_EQ(bar->currentIndex(), 0);
+        EXPECT_EQ(sheet.m_nActivePage, 0);
+        EXPECT_FALSE(first.isHidden());
+    }
 }
 
 TEST_F(TabSheetTest, TakesSixteenPagesAtMost) {
