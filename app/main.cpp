@@ -1,5 +1,6 @@
 // Lumet: configures serial-attached LED light-source controllers.
 #include <QApplication>
+#include <optional>
 
 #include "shell/LumetApp.h"
 
@@ -7,12 +8,20 @@ namespace {
 
 lumet::CLumetApp theApp;
 
+// Read before the QApplication exists: that needs a display, and --help,
+// --version and a bad option must answer without one.
+lumet::StartOptions ReadCommandLine(int argc, char** argv) {
+    QCoreApplication commandLine(argc, argv);
+    return lumet::ParseStartOptions(QCoreApplication::arguments());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumet"));
     QApplication::setApplicationVersion(QStringLiteral(LUMET_VERSION));
-    theApp.InitInstance(lumet::ParseStartOptions(QApplication::arguments()));
+    const lumet::StartOptions options = ReadCommandLine(argc, argv);
+    QApplication application(argc, argv);
+    theApp.InitInstance(options);
     return 0;
 }

@@ -21,7 +21,7 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
 desktop-file-validate "$root/usr/share/applications/io.lumet.Lumet.desktop"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/io.lumet.Lumet.metainfo.xml"
-version="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/lumet" --version)"
+version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lumet" --version)"
 [ "$version" = "Lumet 1.0" ] || { echo "the packaged lumet says: $version" >&2; exit 1; }
 version="$("$root/usr/bin/lumetctl" --version)"
 [ "$version" = "lumetctl 1.0" ] || { echo "the packaged lumetctl says: $version" >&2; exit 1; }

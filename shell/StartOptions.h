@@ -12,8 +12,10 @@ struct StartOptions {
     std::string traceFile;         // --trace FILE: every byte on the line, from the first
 };
 
-// Reads the command line; --help, --version and an unknown option print
-// their answer and end the process, as Qt programs do.
+// Reads the command line; --help, --version and a bad option print their
+// answer and end the process. Needs only a QCoreApplication, so that these
+// answer without a display (over ssh); Qt's own options for the window
+// (-platform, -style, ...) pass here and are left to QApplication.
 StartOptions ParseStartOptions(const QStringList& arguments);
 
 }  // namespace lumet
