@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) in
 # build-fuzz/ and runs each for SECONDS (default 60), starting from the seeds in
 # fuzz/corpus/ (which are left as they are). A finding stops the script with its input
-# saved under build-fuzz/findings/. scripts/fuzz.sh 600 for a longer hunt.
+# saved under build-fuzz/findings/; once mended, it goes into fuzz/corpus/<target>/, where
+# the test build replays it. scripts/fuzz.sh 600 for a longer hunt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"

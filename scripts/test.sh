@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and the address and undefined-behaviour
-# sanitizers, checks the source format, runs every test, then each fuzz target briefly.
+# sanitizers, checks the source format and runs every test, the fuzz targets' seeds and
+# saved findings among them (scripts/fuzz.sh SECONDS hunts for new findings).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,5 +10,3 @@ cmake --preset test
 cmake --build --preset test -j"$(nproc)"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 ctest --preset test -j"$(nproc)"
-# A short run of each fuzz target from its seeds; scripts/fuzz.sh SECONDS hunts longer.
-scripts/fuzz.sh 20
