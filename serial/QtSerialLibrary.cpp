@@ -1,8 +1,10 @@
 #include "serial/QtSerialLibrary.h"
 
 #include <poll.h>
+#include <sys/file.h>
 
 #include <QTimer>
+#include <filesystem>
 
 #include "serial/OpenFailure.h"
 #include "serial/PortPath.h"
@@ -54,10 +56,20 @@ std::int32_t QtSerialLibrary::Open(std::int32_t port) {
     if (Find(port) != nullptr) {
         return Fail(path + ": already open");
     }
+    // Qt names its lock file after the port name and its exclusive-use flag does not stop
+    // root: the device itself is locked, so that a link and the device's own path, or two
+    // links, cannot open it twice.
+    std::error_code unresolved;
+    const std::filesystem::path real = std::filesystem::canonical(path, unresolved);
     auto serial = std::make_unique<QSerialPort>();
-    serial->setPortName(QString::fromStdString(path));
+    serial->setObjectName(QString::fromStdString(path));
+    serial->setPortName(QString::fromStdString(unresolved ? path : real.string()));
     if (!serial->open(QIODevice::ReadWrite)) {
         return Fail(DescribeOpenFailure(port, path, serial->errorString().toStdString()));
+    }
+    if (::flock(static_cast<int>(serial->handle()), LOCK_EX | LOCK_NB) != 0) {
+        serial->close();
+        return Fail(DescribeOpenFailure(port, path, "another program holds a lock on it"));
     }
     WatchForLoss(port, serial.get());
     ports_.emplace(port, std::move(serial));
@@ -153,7 +165,7 @@ std::int32_t QtSerialLibrary::Write(std::int32_t port, const std::uint8_t* data,
     if (!sent) {
         // Drop what is left so that a half frame does not go out before the next one.
         serial->clear(QSerialPort::Output);
-        return Fail(serial->portName().toStdString() + ": write failed (" +
+        return Fail(serial->objectName().toStdString() + ": write failed (" +
                     serial->errorString().toStdString() + ")");
     }
     return length;
