@@ -17,6 +17,13 @@ QString Key(int port) {
     return QStringLiteral("Com%1").arg(port);
 }
 
+// The kernel's name of the device a path leads to: ttyUSB0 for a by-id link.
+std::string KernelName(const std::string& path) {
+    std::error_code broken;
+    const fs::path device = fs::canonical(path, broken);
+    return (broken ? fs::path(path) : device).filename().string();
+}
+
 }  // namespace
 
 PortRegistry::PortRegistry(Sources sources)
@@ -35,12 +42,12 @@ PortRegistry::PortRegistry(Sources sources)
     settings_->endGroup();
 }
 
-std::vector<PortRegistry::Device> PortRegistry::Scan() const {
+std::vector<PortRegistry::Device> PortRegistry::Scan(const std::set<std::string>& consoles) const {
     std::vector<Device> devices;
     const std::vector<SystemSerialDevice> system =
         sources_.sysClassTty.empty()
             ? std::vector<SystemSerialDevice>()
-            : SystemSerialDevices(sources_.sysClassTty, sources_.devFolder);
+            : SystemSerialDevices(sources_.sysClassTty, sources_.devFolder, sources_.consoles);
     const auto descriptionAt = [&system](const std::string& path) -> std::string {
         for (const SystemSerialDevice& device : system) {
             if (device.path == path) {
@@ -53,7 +60,7 @@ std::vector<PortRegistry::Device> PortRegistry::Scan() const {
     for (const fs::directory_entry& entry : fs::directory_iterator(sources_.byIdFolder, error)) {
         std::error_code broken;
         const fs::path path = fs::canonical(entry.path(), broken);
-        if (broken) {
+        if (broken || consoles.count(path.filename().string()) != 0) {
             continue;
         }
         const std::string description = descriptionAt(path.string());
@@ -98,9 +105,25 @@ void PortRegistry::ScanOnce() {
     }
 }
 
+void PortRegistry::Release(const std::set<std::string>& consoles) {
+    for (auto it = numbers_.begin(); it != numbers_.end();) {
+        if (consoles.count(KernelName(it->second)) == 0) {
+            ++it;
+            continue;
+        }
+        settings_->beginGroup(kGroup);
+        settings_->remove(Key(it->first));
+        settings_->endGroup();
+        settings_->sync();
+        it = numbers_.erase(it);
+    }
+}
+
 void PortRegistry::Refresh() {
     scanned_ = true;
-    present_ = Scan();
+    const std::set<std::string> consoles = KernelConsoles(sources_.sysClassTty, sources_.consoles);
+    Release(consoles);
+    present_ = Scan(consoles);
     for (const Device& device : present_) {
         Number(device);
     }

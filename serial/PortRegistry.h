@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,15 @@ struct PortSources {
     std::string devFolder = "/dev";
     // Empty: the user's settings file (~/.config/Lumet/Lumet.conf).
     std::string settingsFile;
+    // The kernel's list of consoles, which are never numbered; empty: the console's
+    // active list in `sysClassTty` only.
+    std::string consoles = "/proc/consoles";
 };
 
 // Stable Com numbers for the serial devices of this computer, as Windows gives
 // them: the first time a device is seen it takes the lowest free number from 1
-// (0 is left for a port mapped by hand), and keeps it across plug cycles and
+// (0 is left for a port mapped by hand; the kernel's console takes none, and loses
+// one it was given before), and keeps it across plug cycles and
 // restarts, on whatever name the kernel gives it. A device is known by its
 // udev /dev/serial/by-id name where it has one, else by its path. The numbers
 // are kept in the user's settings, [ports] ComN=identity.
@@ -55,8 +60,9 @@ public:
     void Watch(std::function<void()> changed);
 
 private:
-    std::vector<Device> Scan() const;
+    std::vector<Device> Scan(const std::set<std::string>& consoles) const;
     void Number(const Device& device);
+    void Release(const std::set<std::string>& consoles);
     void ScanOnce();
     void WatchFolders();
 
