@@ -55,19 +55,30 @@ public:
     std::optional<std::string> Remembered(int port);
     // Every device there, by its number.
     std::map<int, Device> PresentDevices();
+    // What is wrong with the settings file, in one line, or nothing: it is no regular
+    // file, entries in it are ignored, or a device that is there has no number because
+    // every number is taken.
+    std::string Problem();
     // Calls `changed` after a device is plugged in or pulled out (the kernel's
     // notifications on the device folders, no polling), once the numbers are updated.
     void Watch(std::function<void()> changed);
 
 private:
     std::vector<Device> Scan(const std::set<std::string>& consoles) const;
+    void Load();
     void Number(const Device& device);
     void Release(const std::set<std::string>& consoles);
+    // Writes Com `port` = `identity`, or removes the entry when there is none.
+    void Keep(int port, const std::string* identity);
     void ScanOnce();
     void WatchFolders();
 
     Sources sources_;
+    std::string file_;
+    // None while the file cannot be used: the numbers then live as long as the registry.
     std::unique_ptr<QSettings> settings_;
+    std::string fileProblem_;
+    std::vector<Device> unnumbered_;
     std::map<int, std::string> numbers_;
     std::vector<Device> present_;
     bool scanned_ = false;
