@@ -49,9 +49,11 @@ std::int32_t QtSerialLibrary::Open(std::int32_t port) {
     }
     const std::optional<std::string> device = DevicePath(port);
     if (!device) {
-        return Fail(
-            DescribeMissingPort(port, registry_.Remembered(port), registry_.PresentDevices()));
+        return Fail(DescribeMissingPort(port, registry_.Remembered(port),
+                                        registry_.PresentDevices(), registry_.Problem()));
     }
+    const std::optional<std::int32_t> numbered =
+        NamedByHand(port) ? std::nullopt : std::optional<std::int32_t>(port);
     const std::string& path = *device;
     if (Find(port) != nullptr) {
         return Fail(path + ": already open");
@@ -65,11 +67,11 @@ std::int32_t QtSerialLibrary::Open(std::int32_t port) {
     serial->setObjectName(QString::fromStdString(path));
     serial->setPortName(QString::fromStdString(unresolved ? path : real.string()));
     if (!serial->open(QIODevice::ReadWrite)) {
-        return Fail(DescribeOpenFailure(port, path, serial->errorString().toStdString()));
+        return Fail(DescribeOpenFailure(numbered, path, serial->errorString().toStdString()));
     }
     if (::flock(static_cast<int>(serial->handle()), LOCK_EX | LOCK_NB) != 0) {
         serial->close();
-        return Fail(DescribeOpenFailure(port, path, "another program holds a lock on it"));
+        return Fail(DescribeOpenFailure(numbered, path, "another program holds a lock on it"));
     }
     WatchForLoss(port, serial.get());
     ports_.emplace(port, std::move(serial));
@@ -99,12 +101,16 @@ void QtSerialLibrary::Lose(std::int32_t port, QSerialPort* serial) {
     }
 }
 
-std::optional<std::string> QtSerialLibrary::DevicePath(std::int32_t port) {
+std::optional<std::string> QtSerialLibrary::NamedByHand(std::int32_t port) const {
     if (const auto it = mapped_.find(port); it != mapped_.end()) {
         return it->second;
     }
-    if (std::optional<std::string> mapped = PortOverride(port)) {
-        return mapped;
+    return PortOverride(port);
+}
+
+std::optional<std::string> QtSerialLibrary::DevicePath(std::int32_t port) {
+    if (std::optional<std::string> named = NamedByHand(port)) {
+        return named;
     }
     // A device plugged in a moment ago counts, whether or not its notification has come.
     registry_.Refresh();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "serial/QtSerialLibrary.h"
 #include "support/PseudoTerminal.h"
@@ -30,13 +31,64 @@ TEST(QtSerialLibrary, PortsThatAreNotOpenYieldNothing) {
     }
 }
 
+// A device the user named, by --port or LUMET_COM<N>: no advice to map it.
 TEST(QtSerialLibrary, OpenOfAMissingDeviceFailsWithItsReason) {
-    ::setenv("LUMET_COM12", "/nonexistent/lumet-port", 1);
-    QtSerialLibrary serial;
-    EXPECT_NE(serial.Open(12), 0);
-    EXPECT_NE(serial.LastError().find("/nonexistent/lumet-port: no such device"), std::string::npos)
-        << serial.LastError();
-    ::unsetenv("LUMET_COM12");
+    for (const bool environment : {true, false}) {
+        SCOPED_TRACE(environment ? "LUMET_COM12" : "mapped");
+        QtSerialLibrary serial;
+        if (environment) {
+            ::setenv("LUMET_COM12", "/nonexistent/lumet-port", 1);
+        } else {
+            serial.MapPort(12, "/nonexistent/lumet-port");
+        }
+        EXPECT_NE(serial.Open(12), 0);
+        EXPECT_NE(serial.LastError().find("/nonexistent/lumet-port: no such device"),
+                  std::string::npos)
+            << serial.LastError();
+        EXPECT_EQ(serial.LastError().find("LUMET_COM"), std::string::npos) << serial.LastError();
+        ::unsetenv("LUMET_COM12");
+    }
+}
+
+// Entries of the settings file that cannot serve do not make a device there look away.
+TEST(QtSerialLibrary, AMissingPortSaysWhatIsWrongWithTheSettingsFile) {
+    const testing::TemporaryFolder folder("lumet-settings");
+    std::filesystem::create_directories(folder.Path() / "by-id");
+    const std::string device = (folder.Path() / "by-id/usb-A-if00-port0").string();
+    std::ofstream(folder.Path() / "ttyUSB0").put('x');
+    std::filesystem::create_symlink(folder.Path() / "ttyUSB0", device);
+    const std::string file = (folder.Path() / "lumet.conf").string();
+    std::string crowded = "[ports]\n";
+    for (int port = 0; port < 10000; ++port) {
+        crowded +=
+            "Com" + std::to_string(port) + "=/dev/serial/by-id/gone-" + std::to_string(port) + "\n";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::int32_t port;
+        std::string says;
+    } cases[] = {
+        {"a NUL", "[ports]\nCom1=" + device + std::string(1, '\0') + "\n", 2,
+         "Com2: no device has this number; the devices there are Com1 " +
+             (folder.Path() / "ttyUSB0").string() + " (usb-A-if00-port0); " + file +
+             ": Com1 holds a NUL character and is ignored; set LUMET_COM2 to map a device by "
+             "hand"},
+        {"10,000 entries", crowded, 1,
+         "Com1: its device, /dev/serial/by-id/gone-1, is not plugged in; " + file +
+             ": 9980 entries are no Com number from 0 to 19 and are ignored; every Com number "
+             "from 1 to 19 is taken in " +
+             file + ", so " + (folder.Path() / "ttyUSB0").string() +
+             " has none: delete the lines of devices no longer used; set LUMET_COM1 to map a "
+             "device by hand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        QtSerialLibrary serial({(folder.Path() / "by-id").string(), "", "", file, ""});
+        EXPECT_NE(serial.Open(c.port), 0);
+        EXPECT_EQ(serial.LastError(), c.says);
+    }
 }
 
 // A port list with no entry selected passes -1.
