@@ -1,5 +1,10 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -48,6 +53,52 @@ TEST(QtSerialLibrary, OpenOfAMissingDeviceFailsWithItsReason) {
         EXPECT_EQ(serial.LastError().find("LUMET_COM"), std::string::npos) << serial.LastError();
         ::unsetenv("LUMET_COM12");
     }
+}
+
+// A user who may not look into the holder's descriptors learns of it from the lock.
+TEST(QtSerialLibrary, AnUnprivilegedUserLearnsWhoHoldsTheDevice) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a second user needs root";
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    testing::PseudoTerminal terminal;
+    ASSERT_EQ(::chmod(terminal.Path().c_str(), 0666), 0);
+    const testing::TemporaryFolder folder("lumet-names");
+    const std::string link = (folder.Path() / "line").string();
+    std::filesystem::create_symlink(terminal.Path(), link);
+    QtSerialLibrary holder;
+    holder.MapPort(0, link);
+    ASSERT_EQ(holder.Open(0), 0) << holder.LastError();
+
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+            ::setuid(nobody->pw_uid) != 0) {
+            ::_exit(2);
+        }
+        QtSerialLibrary serial;
+        serial.MapPort(0, terminal.Path());
+        const std::string text = serial.Open(0) == 0 ? "opened" : serial.LastError();
+        ::_exit(::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size())
+                    ? 0
+                    : 3);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(text, terminal.Path() + ": busy, held by " + testing::OwnProcessName() + " (PID " +
+                        std::to_string(::getpid()) + ")");
 }
 
 // Entries of the settings file that cannot serve do not make a device there look away.
