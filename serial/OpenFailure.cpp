@@ -216,30 +216,37 @@ std::string DescribeBusy(const std::string& path, const std::optional<Holder>& h
 }
 
 std::string DescribeMissingPort(std::int32_t port, const std::optional<std::string>& remembered,
-                                const std::map<int, PortRegistry::Device>& present) {
+                                const std::map<int, PortRegistry::Device>& present,
+                                const std::string& settingsProblem) {
     std::string text = "Com" + std::to_string(port) + ": ";
     text += remembered ? "its device, " + *remembered + ", is not plugged in"
                        : "no device has this number";
-    if (present.empty()) {
+    if (present.empty() && settingsProblem.empty()) {
         return text +
                "; no serial device is connected: plug in the adapter (the first one "
                "becomes Com1)";
     }
-    text += "; the devices there are";
-    for (const auto& [number, device] : present) {
-        text += " Com" + std::to_string(number) + " " + device.path +
-                (device.description.empty() ? "" : " (" + device.description + ")") + ",";
+    if (!present.empty()) {
+        text += "; the devices there are";
+        for (const auto& [number, device] : present) {
+            text += " Com" + std::to_string(number) + " " + device.path +
+                    (device.description.empty() ? "" : " (" + device.description + ")") + ",";
+        }
+        text.pop_back();
     }
-    text.back() = ';';
-    return text + " set " + PortEnvironmentVariable(port) + " to map a device by hand";
+    if (!settingsProblem.empty()) {
+        text += "; " + settingsProblem;
+    }
+    return text + "; set " + PortEnvironmentVariable(port) + " to map a device by hand";
 }
 
-std::string DescribeOpenFailure(std::int32_t port, const std::string& path,
+std::string DescribeOpenFailure(std::optional<std::int32_t> numbered, const std::string& path,
                                 const std::string& qtError) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        return path + ": no such device (" + ExistingDevices() + "); plug in the adapter or set " +
-               PortEnvironmentVariable(port) + " to its path";
+        return path + ": no such device (" + ExistingDevices() + "); plug in the adapter" +
+               (numbered ? " or set " + PortEnvironmentVariable(*numbered) + " to its path"
+                         : " or check the path");
     }
     if (S_ISDIR(status.st_mode)) {
         return path + ": a folder, not a serial device";

@@ -15,14 +15,17 @@ namespace lumet {
 // an operator can act on: no such device (and which ones there are), not a
 // serial device, no permission (and which group would give it), or busy (and
 // who holds it). `qtError` is the serial layer's own account, kept for the
-// cases none of these explain.
-std::string DescribeOpenFailure(std::int32_t port, const std::string& path,
+// cases none of these explain. `numbered`: the Com number the registry gave
+// the device; none for a device the user named (a path, LUMET_COM<N>).
+std::string DescribeOpenFailure(std::optional<std::int32_t> numbered, const std::string& path,
                                 const std::string& qtError);
 
 // A port number with no device behind it now: its device is away, or no
-// device has the number; with the devices there and their numbers.
+// device has the number; with the devices there and their numbers, and what is
+// wrong with the settings file (`settingsProblem`, one line), which may be why.
 std::string DescribeMissingPort(std::int32_t port, const std::optional<std::string>& remembered,
-                                const std::map<int, PortRegistry::Device>& present);
+                                const std::map<int, PortRegistry::Device>& present,
+                                const std::string& settingsProblem = {});
 
 // What decides the advice on a permission failure.
 struct DeviceAccess {

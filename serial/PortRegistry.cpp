@@ -1,5 +1,8 @@
 #include "serial/PortRegistry.h"
 
+#include <sys/stat.h>
+
+#include <QStandardPaths>
 #include <algorithm>
 #include <filesystem>
 
@@ -17,30 +20,102 @@ QString Key(int port) {
     return QStringLiteral("Com%1").arg(port);
 }
 
+// The kernel's name of the device a path leads to: ttyUSB0 for a by-id link.
+std::string KernelName(const std::string& path) {
+    std::error_code broken;
+    const fs::path device = fs::canonical(path, broken);
+    return (broken ? fs::path(path) : device).filename().string();
+}
+
+// Where QSettings keeps Lumet's settings on Linux.
+std::string UserSettingsFile() {
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/Lumet/Lumet.conf"))
+        .toStdString();
+}
+
+// Reading a FIFO or a terminal would wait for a writer and block the start: only a regular
+// file (or none yet) is read. What the path is otherwise, or nothing.
+std::string KindOfNonRegularFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+        return {};
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return "a FIFO";
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "a folder";
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return "a socket";
+    }
+    return "a device";
+}
+
 }  // namespace
 
 PortRegistry::PortRegistry(Sources sources)
     : sources_(std::move(sources)),
-      settings_(sources_.settingsFile.empty()
-                    ? std::make_unique<QSettings>(QStringLiteral("Lumet"), QStringLiteral("Lumet"))
-                    : std::make_unique<QSettings>(QString::fromStdString(sources_.settingsFile),
-                                                  QSettings::IniFormat)) {
+      file_(sources_.settingsFile.empty() ? UserSettingsFile() : sources_.settingsFile) {
+    if (const std::string kind = KindOfNonRegularFile(file_); !kind.empty()) {
+        fileProblem_ = file_ + " is " + kind +
+                       ", not a regular file: the ports are numbered anew and the numbers are "
+                       "not kept";
+    } else {
+        settings_ =
+            std::make_unique<QSettings>(QString::fromStdString(file_), QSettings::IniFormat);
+        Load();
+    }
+    if (!fileProblem_.empty()) {
+        qWarning("%s", fileProblem_.c_str());
+    }
+}
+
+void PortRegistry::Load() {
     settings_->beginGroup(kGroup);
-    for (int port = 0; port <= kHighestNumber; ++port) {
-        const QString identity = settings_->value(Key(port)).toString();
-        if (!identity.isEmpty()) {
+    const QStringList keys = settings_->childKeys();
+    QStringList withNul;
+    qsizetype foreign = 0;
+    for (const QString& key : keys) {
+        bool isNumber = false;
+        const int port = key.startsWith(QStringLiteral("Com")) ? key.mid(3).toInt(&isNumber) : -1;
+        if (!isNumber || port < 0 || port > kHighestNumber || Key(port) != key) {
+            ++foreign;
+            continue;
+        }
+        const QString identity = settings_->value(key).toString();
+        if (identity.contains(QChar(0))) {
+            withNul << key;
+        } else if (!identity.isEmpty()) {
             numbers_[port] = identity.toStdString();
         }
     }
     settings_->endGroup();
+    std::vector<std::string> faults;
+    if (!withNul.isEmpty()) {
+        faults.push_back(withNul.join(QStringLiteral(", ")).toStdString() +
+                         (withNul.size() == 1 ? " holds a NUL character and is ignored"
+                                              : " hold a NUL character and are ignored"));
+    }
+    if (foreign > 0) {
+        faults.push_back(std::to_string(foreign) + " entries are no Com number from 0 to " +
+                         std::to_string(kHighestNumber) + " and are ignored");
+    }
+    if (settings_->status() == QSettings::FormatError) {
+        faults.push_back("lines that are no NAME=VALUE entries are ignored");
+    }
+    for (const std::string& fault : faults) {
+        fileProblem_ += (fileProblem_.empty() ? file_ + ": " : "; ") + fault;
+    }
 }
 
-std::vector<PortRegistry::Device> PortRegistry::Scan() const {
+std::vector<PortRegistry::Device> PortRegistry::Scan(const std::set<std::string>& consoles) const {
     std::vector<Device> devices;
     const std::vector<SystemSerialDevice> system =
         sources_.sysClassTty.empty()
             ? std::vector<SystemSerialDevice>()
-            : SystemSerialDevices(sources_.sysClassTty, sources_.devFolder);
+            : SystemSerialDevices(sources_.sysClassTty, sources_.devFolder, sources_.consoles);
     const auto descriptionAt = [&system](const std::string& path) -> std::string {
         for (const SystemSerialDevice& device : system) {
             if (device.path == path) {
@@ -53,7 +128,7 @@ std::vector<PortRegistry::Device> PortRegistry::Scan() const {
     for (const fs::directory_entry& entry : fs::directory_iterator(sources_.byIdFolder, error)) {
         std::error_code broken;
         const fs::path path = fs::canonical(entry.path(), broken);
-        if (broken) {
+        if (broken || consoles.count(path.filename().string()) != 0) {
             continue;
         }
         const std::string description = descriptionAt(path.string());
@@ -73,6 +148,20 @@ std::vector<PortRegistry::Device> PortRegistry::Scan() const {
     return devices;
 }
 
+void PortRegistry::Keep(int port, const std::string* identity) {
+    if (!settings_) {
+        return;
+    }
+    settings_->beginGroup(kGroup);
+    if (identity != nullptr) {
+        settings_->setValue(Key(port), QString::fromStdString(*identity));
+    } else {
+        settings_->remove(Key(port));
+    }
+    settings_->endGroup();
+    settings_->sync();
+}
+
 void PortRegistry::Number(const Device& device) {
     const bool known = std::any_of(numbers_.begin(), numbers_.end(), [&device](const auto& n) {
         return n.second == device.identity;
@@ -83,13 +172,11 @@ void PortRegistry::Number(const Device& device) {
     for (int port = 1; port <= kHighestNumber; ++port) {
         if (numbers_.count(port) == 0) {
             numbers_[port] = device.identity;
-            settings_->beginGroup(kGroup);
-            settings_->setValue(Key(port), QString::fromStdString(device.identity));
-            settings_->endGroup();
-            settings_->sync();
+            Keep(port, &device.identity);
             return;
         }
     }
+    unnumbered_.push_back(device);
 }
 
 void PortRegistry::ScanOnce() {
@@ -98,12 +185,42 @@ void PortRegistry::ScanOnce() {
     }
 }
 
+void PortRegistry::Release(const std::set<std::string>& consoles) {
+    for (auto it = numbers_.begin(); it != numbers_.end();) {
+        if (consoles.count(KernelName(it->second)) == 0) {
+            ++it;
+            continue;
+        }
+        Keep(it->first, nullptr);
+        it = numbers_.erase(it);
+    }
+}
+
 void PortRegistry::Refresh() {
     scanned_ = true;
-    present_ = Scan();
+    const std::set<std::string> consoles = KernelConsoles(sources_.sysClassTty, sources_.consoles);
+    Release(consoles);
+    present_ = Scan(consoles);
+    unnumbered_.clear();
     for (const Device& device : present_) {
         Number(device);
     }
+}
+
+std::string PortRegistry::Problem() {
+    ScanOnce();
+    std::string text = fileProblem_;
+    if (!unnumbered_.empty()) {
+        std::string devices;
+        for (const Device& device : unnumbered_) {
+            devices += (devices.empty() ? "" : ", ") + device.path;
+        }
+        text += (text.empty() ? "" : "; ") + std::string("every Com number from 1 to ") +
+                std::to_string(kHighestNumber) + " is taken in " + file_ + ", so " + devices +
+                (unnumbered_.size() == 1 ? " has" : " have") +
+                " none: delete the lines of devices no longer used";
+    }
+    return text;
 }
 
 std::optional<std::string> PortRegistry::Remembered(int port) {

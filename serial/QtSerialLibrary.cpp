@@ -1,8 +1,10 @@
 #include "serial/QtSerialLibrary.h"
 
 #include <poll.h>
+#include <sys/file.h>
 
 #include <QTimer>
+#include <filesystem>
 
 #include "serial/OpenFailure.h"
 #include "serial/PortPath.h"
@@ -47,17 +49,29 @@ std::int32_t QtSerialLibrary::Open(std::int32_t port) {
     }
     const std::optional<std::string> device = DevicePath(port);
     if (!device) {
-        return Fail(
-            DescribeMissingPort(port, registry_.Remembered(port), registry_.PresentDevices()));
+        return Fail(DescribeMissingPort(port, registry_.Remembered(port),
+                                        registry_.PresentDevices(), registry_.Problem()));
     }
+    const std::optional<std::int32_t> numbered =
+        NamedByHand(port) ? std::nullopt : std::optional<std::int32_t>(port);
     const std::string& path = *device;
     if (Find(port) != nullptr) {
         return Fail(path + ": already open");
     }
+    // Qt names its lock file after the port name and its exclusive-use flag does not stop
+    // root: the device itself is locked, so that a link and the device's own path, or two
+    // links, cannot open it twice.
+    std::error_code unresolved;
+    const std::filesystem::path real = std::filesystem::canonical(path, unresolved);
     auto serial = std::make_unique<QSerialPort>();
-    serial->setPortName(QString::fromStdString(path));
+    serial->setObjectName(QString::fromStdString(path));
+    serial->setPortName(QString::fromStdString(unresolved ? path : real.string()));
     if (!serial->open(QIODevice::ReadWrite)) {
-        return Fail(DescribeOpenFailure(port, path, serial->errorString().toStdString()));
+        return Fail(DescribeOpenFailure(numbered, path, serial->errorString().toStdString()));
+    }
+    if (::flock(static_cast<int>(serial->handle()), LOCK_EX | LOCK_NB) != 0) {
+        serial->close();
+        return Fail(DescribeOpenFailure(numbered, path, "another program holds a lock on it"));
     }
     WatchForLoss(port, serial.get());
     ports_.emplace(port, std::move(serial));
@@ -87,12 +101,16 @@ void QtSerialLibrary::Lose(std::int32_t port, QSerialPort* serial) {
     }
 }
 
-std::optional<std::string> QtSerialLibrary::DevicePath(std::int32_t port) {
+std::optional<std::string> QtSerialLibrary::NamedByHand(std::int32_t port) const {
     if (const auto it = mapped_.find(port); it != mapped_.end()) {
         return it->second;
     }
-    if (std::optional<std::string> mapped = PortOverride(port)) {
-        return mapped;
+    return PortOverride(port);
+}
+
+std::optional<std::string> QtSerialLibrary::DevicePath(std::int32_t port) {
+    if (std::optional<std::string> named = NamedByHand(port)) {
+        return named;
     }
     // A device plugged in a moment ago counts, whether or not its notification has come.
     registry_.Refresh();
@@ -153,7 +171,7 @@ std::int32_t QtSerialLibrary::Write(std::int32_t port, const std::uint8_t* data,
     if (!sent) {
         // Drop what is left so that a half frame does not go out before the next one.
         serial->clear(QSerialPort::Output);
-        return Fail(serial->portName().toStdString() + ": write failed (" +
+        return Fail(serial->objectName().toStdString() + ": write failed (" +
                     serial->errorString().toStdString() + ")");
     }
     return length;

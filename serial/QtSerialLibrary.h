@@ -36,6 +36,8 @@ public:
     void MapPort(std::int32_t port, std::string path) { mapped_[port] = std::move(path); }
 
 private:
+    // The device the user named for port N (MapPort, LUMET_COM<N>), if any.
+    std::optional<std::string> NamedByHand(std::int32_t port) const;
     QSerialPort* Find(std::int32_t port);
     std::int32_t Fail(std::string reason);
     void WatchForLoss(std::int32_t port, QSerialPort* serial);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace lumet {
 
@@ -36,8 +37,30 @@ std::string UsbDescription(const fs::path& device) {
 
 }  // namespace
 
+// A line of /proc/consoles starts with the device's name: "ttyS0   -W- (EC p a)    4:64".
+// The active list is the names on one line: "tty0 ttyS0".
+std::set<std::string> KernelConsoles(const std::string& sysClassTty, const std::string& consoles) {
+    std::set<std::string> names;
+    std::ifstream list(consoles);
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream words(line);
+        if (std::string name; words >> name) {
+            names.insert(name);
+        }
+    }
+    if (!sysClassTty.empty()) {
+        std::istringstream active(FirstLine(fs::path(sysClassTty) / "console" / "active"));
+        for (std::string name; active >> name;) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
 std::vector<SystemSerialDevice> SystemSerialDevices(const std::string& sysClassTty,
-                                                    const std::string& devFolder) {
+                                                    const std::string& devFolder,
+                                                    const std::string& consoles) {
+    const std::set<std::string> kernelConsoles = KernelConsoles(sysClassTty, consoles);
     std::vector<SystemSerialDevice> devices;
     std::error_code error;
     for (const fs::directory_entry& tty : fs::directory_iterator(sysClassTty, error)) {
@@ -49,6 +72,9 @@ std::vector<SystemSerialDevice> SystemSerialDevices(const std::string& sysClassT
         }
         if (name.starts_with("ttyS") && FirstLine(tty.path() / "type") == "0") {
             continue;  // no UART behind it
+        }
+        if (kernelConsoles.count(name) != 0) {
+            continue;
         }
         const fs::path path = fs::path(devFolder) / name;
         if (fs::exists(path, missing)) {

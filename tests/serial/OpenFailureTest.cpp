@@ -12,39 +12,19 @@
 #include <fstream>
 
 #include "serial/OpenFailure.h"
+#include "support/PseudoTerminal.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OwnProcessName;
+using testing::PseudoTerminal;
 
 bool Says(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
-
-std::string OwnName() {
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
-// A pseudo-terminal: a serial device that the test owns.
-class PseudoTerminal {
-public:
-    PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        ::grantpt(master_);
-        ::unlockpt(master_);
-        path_ = ::ptsname(master_);
-    }
-    ~PseudoTerminal() { ::close(master_); }
-    const std::string& Path() const { return path_; }
-
-private:
-    int master_;
-    std::string path_;
-};
 
 class OpenFailure : public ::testing::Test {
 protected:
@@ -175,7 +155,7 @@ TEST_F(OpenFailure, TheHolderIsFoundByItsLockFileOrItsDescriptor) {
     auto holder = FindHolder(device.Path(), {folder.string()});
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->pid, ::getpid());
-    EXPECT_EQ(holder->name, OwnName());
+    EXPECT_EQ(holder->name, OwnProcessName());
     ::close(fd);
 
     // A lock file names its holder by PID on its first line (LCK..pts_3 for /dev/pts/3); one

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "serial/PortRegistry.h"
 #include "serial/SystemDevices.h"
+#include "support/PseudoTerminal.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet {
@@ -20,7 +25,7 @@ class PortRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(folder / "by-id");
-        sources = {(folder / "by-id").string(), "", "", (folder / "lumet.conf").string()};
+        sources = {(folder / "by-id").string(), "", "", (folder / "lumet.conf").string(), ""};
     }
 
     // The kernel names the adapter `device`; udev links it by its identity.
@@ -115,7 +120,7 @@ TEST_F(PortRegistryTest, SystemDevicesAreThoseWithHardwareBehindThem) {
     fs::create_directories(sys / "class/tty/tty0");
 
     const auto devices =
-        SystemSerialDevices((sys / "class/tty").string(), (folder / "dev").string());
+        SystemSerialDevices((sys / "class/tty").string(), (folder / "dev").string(), "");
     std::vector<std::string> found;
     for (const auto& device : devices) {
         found.push_back(fs::path(device.path).filename().string() + "=" + device.description);
@@ -132,6 +137,119 @@ TEST_F(PortRegistryTest, SystemDevicesAreThoseWithHardwareBehindThem) {
     EXPECT_EQ(registry.Remembered(2), (folder / "dev/ttyACM0").string());
     EXPECT_EQ(registry.Remembered(3), (folder / "dev/ttyS0").string());
     EXPECT_FALSE(registry.Remembered(4)) << "the placeholder UART is no device";
+}
+
+// A machine whose kernel console is a serial line (console=ttyS0, or console=ttyUSB0 on a
+// USB adapter known by its by-id name), as /proc/consoles and sysfs's active list tell it.
+TEST_F(PortRegistryTest, TheKernelsConsoleIsNeverNumbered) {
+    const struct {
+        const char* name;
+        const char* consoles;  // /proc/consoles
+        const char* active;    // /sys/class/tty/console/active
+        const char* console;
+    } cases[] = {
+        {"both",
+         "tty0                 -WU (E  p  )    4:1\nttyS0                -W- (EC p a)    4:64\n",
+         "tty0 ttyS0\n", "ttyS0"},
+        {"the list of consoles", "ttyS0                -W- (EC p a)    4:64\n", "", "ttyS0"},
+        {"sysfs", "", "tty0 ttyS0\n", "ttyS0"},
+        {"a USB adapter's", "ttyUSB0              -W- (E  p a) 188:0\n", "ttyUSB0\n", "ttyUSB0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TemporaryFolder machine("lumet-console");
+        const fs::path sys = machine.Path() / "sys";
+        const fs::path dev = machine.Path() / "dev";
+        fs::create_directories(dev);
+        for (const std::string name : {"ttyS0", "ttyUSB0"}) {
+            fs::create_directories(sys / "devices" / name);
+            fs::create_directories(sys / "class/tty" / name);
+            fs::create_directory_symlink(sys / "devices" / name,
+                                         sys / "class/tty" / name / "device");
+            std::ofstream(sys / "class/tty" / name / "type") << "4\n";
+            std::ofstream(dev / name).put('x');
+        }
+        const fs::path byId = folder / "by-id" / "usb-FTDI_FT232R_USB_UART_A10K3XQZ-if00-port0";
+        fs::remove(byId);
+        fs::create_symlink(dev / "ttyUSB0", byId);
+        fs::create_directories(sys / "class/tty/console");
+        std::ofstream(sys / "class/tty/console/active") << c.active;
+        std::ofstream(machine.Path() / "consoles") << c.consoles;
+        sources.sysClassTty = (sys / "class/tty").string();
+        sources.devFolder = dev.string();
+        sources.consoles = (machine.Path() / "consoles").string();
+        const bool usbConsole = std::string(c.console) == "ttyUSB0";
+        const std::string console = usbConsole ? byId.string() : (dev / "ttyS0").string();
+        const std::string other = usbConsole ? (dev / "ttyS0").string() : byId.string();
+        // Numbered before the console was left out.
+        std::ofstream(folder / "lumet.conf") << "[ports]\nCom1=" << console << "\n";
+
+        const auto devices =
+            SystemSerialDevices(sources.sysClassTty, dev.string(), sources.consoles);
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_NE(fs::path(devices[0].path).filename(), c.console)
+            << "a console is no port to list";
+        {
+            PortRegistry registry(sources);
+            EXPECT_EQ(registry.Remembered(1), other) << "the console's number is released";
+            EXPECT_FALSE(registry.Remembered(2));
+            const auto present = registry.PresentDevices();
+            ASSERT_EQ(present.size(), 1u);
+            EXPECT_EQ(present.begin()->second.identity, other);
+        }
+        std::ifstream file(folder / "lumet.conf");
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_EQ(text.find(console), std::string::npos) << text;
+    }
+}
+
+// Run in a child that an alarm ends, so that a registry stuck on its settings file fails
+// the test instead of hanging it; its standard error is the result.
+std::string ChildsWarnings(const std::function<bool()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        ::dup2(channel[1], STDERR_FILENO);
+        ::close(channel[0]);
+        ::_exit(body() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed: " + text;
+}
+
+// A settings file that is no regular file would block the program before its window
+// appears: it starts with the numbers from scratch instead, and says so in one line.
+TEST_F(PortRegistryTest, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
+    const std::string device = Plug("usb-A-if00-port0", "ttyUSB0");
+    testing::PseudoTerminal terminal;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const struct {
+        std::string file;
+        std::string kind;
+    } cases[] = {{(folder / "fifo").string(), "a FIFO"}, {terminal.Path(), "a device"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        sources.settingsFile = c.file;
+        const std::string warnings = ChildsWarnings([&] {
+            PortRegistry registry(sources);
+            return registry.Remembered(1) == device && registry.Present(1);
+        });
+        EXPECT_EQ(warnings, c.file + " is " + c.kind +
+                                ", not a regular file: the ports are numbered anew and the "
+                                "numbers are not kept\n");
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(LumetctlArguments, ReadEveryCommandIntoItsRequest) {
         "--enable 0 --on-delay 7 --off-delay 0");
     ASSERT_TRUE(set.request) << set.error.toStdString();
     EXPECT_EQ(set.request->command, Command::Set);
-    EXPECT_EQ(set.request->port, "/dev/ttyUSB0");
+    EXPECT_EQ(set.request->devicePath, "/dev/ttyUSB0");
     EXPECT_TRUE(set.request->json);
     EXPECT_EQ(set.request->deviceId, 2);
     EXPECT_EQ(set.request->channel, 5);
@@ -28,7 +28,11 @@ TEST(LumetctlArguments, ReadEveryCommandIntoItsRequest) {
     const Parsed step = Parse("product-step set 4 F 6 --time 999 --strict-timing");
     ASSERT_TRUE(step.request) << step.error.toStdString();
     EXPECT_EQ(step.request->command, Command::ProductStepSet);
-    EXPECT_EQ(step.request->port, "1");
+    EXPECT_EQ(step.request->comNumber, 1);
+    EXPECT_TRUE(step.request->devicePath.isEmpty());
+    EXPECT_EQ(Parse("--port 19 detect").request->comNumber, 19);
+    EXPECT_EQ(Parse("--port 0 detect").request->comNumber, 0);
+    EXPECT_EQ(Parse("--port line detect").request->devicePath, "line");
     EXPECT_TRUE(step.request->strictTiming);
     EXPECT_EQ(step.request->channel, 3);
     EXPECT_EQ(step.request->product, 5);
@@ -81,6 +85,10 @@ TEST(LumetctlArguments, RefuseBadArgumentsWithOneLineThatSaysWhere) {
         {"product-step set 1 A 1", "nothing to set: give --brightness or --time"},
         {"listen-stored --seconds 0", "--seconds must be 1 to 3600, not '0'"},
         {"detect extra", "detect takes no arguments"},
+        {"--port -1 detect", "--port must be a Com number from 0 to 19 or a device path, not '-1'"},
+        {"--port 99999999999 detect", "--port must be a Com number from 0 to 19 or a device path"},
+        {"--port 20 detect", "--port must be a Com number from 0 to 19 or a device path"},
+        {"--port= detect", "--port must be a Com number from 0 to 19 or a device path, not ''"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

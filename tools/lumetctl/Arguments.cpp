@@ -2,9 +2,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <string_view>
 
+#include "serial/PortRegistry.h"
 #include "settings/SettingsFile.h"
 
 namespace lumet::ctl {
@@ -227,6 +229,24 @@ void ReadOptions(Reader& reader, const QCommandLineParser& parser,
     }
 }
 
+// Digits, signed or not, are a Com number, never a file of that name.
+void ReadPort(Reader& reader, const QString& text, Request& request) {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    const Range numbers{0, PortRegistry::kHighestNumber};
+    const bool isNumber = digits.match(text).hasMatch();
+    const std::optional<int> number = isNumber ? Number(text, numbers) : std::nullopt;
+    if (number) {
+        request.comNumber = *number;
+    } else if (!isNumber && !text.isEmpty()) {
+        request.devicePath = text;
+    } else {
+        reader.Fault(QString("--port must be a Com number from %1 to %2 or a device path, not '%3'")
+                         .arg(numbers.min)
+                         .arg(numbers.max)
+                         .arg(text));
+    }
+}
+
 void ReadPositionals(Reader& reader, const QStringList& words, Request& request) {
     switch (request.command) {
         case Command::Show:
@@ -337,11 +357,11 @@ Parsed ParseArguments(const QStringList& arguments) {
     }
     Request request;
     request.command = definition->command;
-    request.port = parser.value("port");
     request.json = parser.isSet("json");
     request.traceFile = parser.value("trace");
     request.strictTiming = parser.isSet("strict-timing");
     Reader reader;
+    ReadPort(reader, parser.value("port"), request);
     ReadPositionals(reader, given, request);
     ReadOptions(reader, parser, *definition, request);
     if (!reader.fault.isEmpty()) {

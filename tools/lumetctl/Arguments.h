@@ -27,7 +27,9 @@ enum class Command {
 // One invocation of the tool, checked: every number is within its range.
 struct Request {
     Command command = Command::Detect;
-    QString port = "1";  // a Com number or a device path
+    // The port: Com `comNumber`, unless `devicePath` names a device.
+    std::int32_t comNumber = 1;
+    QString devicePath;
     bool json = false;
     QString traceFile;
     bool strictTiming = false;

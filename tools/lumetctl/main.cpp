@@ -36,15 +36,14 @@ struct Port {
     std::string name;  // for messages: "Com1 (/dev/ttyUSB0)"
 };
 
-Port ResolvePort(const QString& given, lumet::QtSerialLibrary& serial) {
-    bool isNumber = false;
-    const int number = given.toInt(&isNumber);
-    if (isNumber && number >= 0) {
+Port ResolvePort(const lumet::ctl::Request& request, lumet::QtSerialLibrary& serial) {
+    if (request.devicePath.isEmpty()) {
+        const std::int32_t number = request.comNumber;
         const std::optional<std::string> device = serial.DevicePath(number);
         return {number, "Com" + std::to_string(number) + (device ? " (" + *device + ")" : "")};
     }
-    serial.MapPort(kPathPort, given.toStdString());
-    return {kPathPort, given.toStdString()};
+    serial.MapPort(kPathPort, request.devicePath.toStdString());
+    return {kPathPort, request.devicePath.toStdString()};
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
     }
 
     lumet::QtSerialLibrary serial;
-    const Port port = ResolvePort(request.port, serial);
+    const Port port = ResolvePort(request, serial);
     lumet::TrafficTrace line(serial);
     std::optional<lumet::TraceFile> trace;
     if (!request.traceFile.isEmpty() &&
