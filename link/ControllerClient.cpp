@@ -16,6 +16,7 @@ bool Parses(std::span<const std::uint8_t> payload) {
 }  // namespace
 
 bool ControllerClient::Probe(std::uint8_t deviceId) {
+    line_.DiscardInput();
     return line_.Send(ProbeFrame(deviceId)) &&
            line_.Await(waits::kProbe, IsAcknowledgement).has_value();
 }

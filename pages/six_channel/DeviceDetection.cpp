@@ -41,6 +41,9 @@ void CFourChDigCtl::DetectDevices() {
     // an earlier ID's acknowledgement from counting for a silent one.
     std::array<std::uint8_t, 10> buffer{};
     for (int deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
+        // What came before the probe (a reply sent unasked, one that came late)
+        // cannot answer it, and would crowd its answer out of the buffer.
+        m_pComm->DiscardInput();
         // With the port closed the operator is told, and the attempts run all the same.
         m_pComm->Send(ProbeFrame(static_cast<std::uint8_t>(deviceId)));
         for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {

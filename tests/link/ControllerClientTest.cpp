@@ -54,6 +54,17 @@ TEST_F(ControllerClientTest, DetectionFindsTheAnsweringIdsAndSilenceCostsTheWind
     }
 }
 
+// A stored-configuration reply sent unasked while the port was idle is no
+// answer to the probe written after it.
+TEST_F(ControllerClientTest, BytesThatCameBeforeAProbeDoNotHideItsAnswer) {
+    for (const Timing timing : {Timing::ReplyDriven, Timing::Fixed}) {
+        SCOPED_TRACE(timing == Timing::Fixed ? "fixed" : "reply-driven");
+        UseLine(sim::ControllerLine::SixChannel({0, 2}), timing);
+        serial.pending = controllers.StoredConfigurationReply(0);
+        EXPECT_EQ(client->Detect(), (IdList{0, 2}));
+    }
+}
+
 TEST_F(ControllerClientTest, ALineThatDiesMidDetectionIsNotReportedAsSilence) {
     UseLine(sim::ControllerLine::SixChannel({0, 2}));
     const auto found = client->Detect([&](std::uint8_t id) {
