@@ -21,20 +21,33 @@ bool ControllerClient::Probe(std::uint8_t deviceId) {
            line_.Await(waits::kProbe, IsAcknowledgement).has_value();
 }
 
-std::optional<std::vector<std::uint8_t>> ControllerClient::Detect(
+std::optional<ControllerClient::Detection> ControllerClient::Detect(
     const std::function<void(std::uint8_t)>& probing) {
-    std::vector<std::uint8_t> found;
+    // An acknowledgement names no device ID, so one that came late for an
+    // earlier probe would pass for this one's answer; an ID counts only when a
+    // second probe, written after the first answer, is answered too.
+    constexpr int kProbesPerId = 2;
+    Detection detection;
     for (std::uint8_t deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
         if (probing) {
             probing(deviceId);
         }
-        if (Probe(deviceId)) {
-            found.push_back(deviceId);
-        } else if (line_.Failure() != LineFailure::NoAnswer) {
-            return std::nullopt;
+        bool answered = true;
+        std::size_t heard = 0;
+        for (int probe = 0; probe < kProbesPerId && answered; ++probe) {
+            answered = Probe(deviceId);
+            if (!answered && line_.Failure() != LineFailure::NoAnswer) {
+                return std::nullopt;
+            }
+            heard += line_.BytesHeard();
+        }
+        if (answered) {
+            detection.deviceIds.push_back(deviceId);
+        } else {
+            detection.strayBytes += heard;
         }
     }
-    return found;
+    return detection;
 }
 
 std::optional<SixChannelBlock> ControllerClient::ReadSixChannel(std::uint8_t deviceId) {

@@ -35,11 +35,17 @@ public:
 
     // True when the controller at `deviceId` acknowledges the probe.
     bool Probe(std::uint8_t deviceId);
-    // The device IDs 0 to 3 that answer, in order; nothing when the line failed
-    // (a line that dies mid-detection is not a row of silent controllers).
+    struct Detection {
+        std::vector<std::uint8_t> deviceIds;  // in order
+        // Bytes that came during the detection and answered no probe: a reply
+        // too late for its own probe, noise, a device of another kind.
+        std::size_t strayBytes = 0;
+        bool operator==(const Detection&) const = default;
+    };
+    // The device IDs 0 to 3 that answer two probes each; nothing when the line
+    // failed (a line that dies mid-detection is not a row of silent controllers).
     // `probing` is told each ID before it is probed.
-    std::optional<std::vector<std::uint8_t>> Detect(
-        const std::function<void(std::uint8_t)>& probing = {});
+    std::optional<Detection> Detect(const std::function<void(std::uint8_t)>& probing = {});
 
     std::optional<SixChannelBlock> ReadSixChannel(std::uint8_t deviceId);
     // Either kind; waits as long as the product/step read, the longer one.

@@ -71,24 +71,38 @@ ExitCode Commands::Run(ControllerClient& client, LineSession& line, const std::s
     return ExitCode::BadArgument;
 }
 
-std::optional<std::vector<std::uint8_t>> Commands::DetectTelling(ControllerClient& client) {
+std::optional<ControllerClient::Detection> Commands::DetectTelling(ControllerClient& client) {
     return client.Detect([this](std::uint8_t id) { Progress("probing " + Id(id) + " ..."); });
 }
 
 ExitCode Commands::Detect(ControllerClient& client) {
-    const auto found = DetectTelling(client);
-    if (!found) {
+    const auto detection = DetectTelling(client);
+    if (!detection) {
         return LineFault("detecting the controllers");
     }
+    const std::vector<std::uint8_t>& found = detection->deviceIds;
     if (request_.json) {
-        console_.out << JsonText({{"device_ids", IdArray(*found)}});
+        console_.out << JsonText({{"device_ids", IdArray(found)}});
     } else {
-        console_.out << "device IDs answering:" << IdList(*found) << "\n";
+        console_.out << "device IDs answering:" << IdList(found) << "\n";
     }
-    if (found->empty()) {
+    const std::string stray = std::to_string(detection->strayBytes) +
+                              " bytes came that were no whole reply to a probe (a reply too "
+                              "late for its probe, noise, a device of another kind)";
+    if (found.empty()) {
+        if (detection->strayBytes > 0) {
+            return Fail(ExitCode::NoAnswer,
+                        "no controller answers on " + portName_ + " (device IDs 0 to 3); " + stray +
+                            ". Run it again with --trace FILE to see the bytes");
+        }
         return Fail(ExitCode::NoAnswer, "no controller answers on " + portName_ +
                                             " (device IDs 0 to 3); check the cable, the "
                                             "controllers' power and the port");
+    }
+    if (detection->strayBytes > 0) {
+        console_.err << "lumetctl: " << stray
+                     << "; a controller may have gone unnoticed. Run it again with --trace FILE "
+                        "to see the bytes\n";
     }
     return ExitCode::Ok;
 }
@@ -164,14 +178,15 @@ ExitCode Commands::AssignId(ControllerClient& client) {
     if (!client.AssignId(id)) {
         return LineFault("assigning " + Id(id));
     }
-    const auto found = DetectTelling(client);
-    if (!found) {
+    const auto detection = DetectTelling(client);
+    if (!detection) {
         return LineFault("detecting the controllers after the assignment");
     }
+    const std::vector<std::uint8_t>& found = detection->deviceIds;
     if (request_.json) {
-        console_.out << JsonText({{"assigned", id}, {"device_ids", IdArray(*found)}});
+        console_.out << JsonText({{"assigned", id}, {"device_ids", IdArray(found)}});
     } else {
-        console_.out << Id(id) << " assigned; device IDs answering:" << IdList(*found) << "\n";
+        console_.out << Id(id) << " assigned; device IDs answering:" << IdList(found) << "\n";
     }
     return ExitCode::Ok;
 }

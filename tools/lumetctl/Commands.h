@@ -31,7 +31,7 @@ public:
 
 private:
     // A detection that tells each ID as it is probed.
-    std::optional<std::vector<std::uint8_t>> DetectTelling(ControllerClient& client);
+    std::optional<ControllerClient::Detection> DetectTelling(ControllerClient& client);
     ExitCode Detect(ControllerClient& client);
     ExitCode Show(ControllerClient& client);
     ExitCode Set(ControllerClient& client);
