@@ -143,7 +143,7 @@ TEST_F(ControllerClientTest, WrittenSettingsReadBackEqual) {
                                 static_cast<std::uint8_t>(200 + k), static_cast<std::uint8_t>(k),
                                 static_cast<std::uint8_t>((k + 1) % 2)};
     }
-    ASSERT_TRUE(client->Write(3, settings));
+    ASSERT_TRUE(client->Write(3, settings).complete);
     EXPECT_EQ(client->ReadSixChannel(3), settings);
     EXPECT_NE(client->ReadSixChannel(1), settings);
 
@@ -152,13 +152,39 @@ TEST_F(ControllerClientTest, WrittenSettingsReadBackEqual) {
     table.logo = 1;
     table.steps[3][5][5] = {100, 999};
     table.steps[0][2][4] = {55, 1};
-    ASSERT_TRUE(client->Write(table));
+    ASSERT_TRUE(client->Write(table).complete);
     const auto read = client->ReadParameters(0);
     ASSERT_TRUE(read);
     EXPECT_EQ(std::get<ProductStepBlock>(*read).steps, table.steps);
     EXPECT_EQ(std::get<ProductStepBlock>(*read).logo, 1);
     // Kept by the controller, not only set.
     EXPECT_EQ(controllers.ProductStepControllerState()->savedSteps, table.steps);
+}
+
+// A value counts once the line took its frame whole.
+TEST_F(ControllerClientTest, AWriteCutShortSaysHowManyValuesWentOut) {
+    const auto refuseFrom = [this](int refused) {
+        serial.writeResult.reset();
+        serial.responder = [this, refused, frames = 0](std::span<const std::uint8_t>) mutable {
+            if (++frames == refused) {
+                serial.writeResult = -1;
+            }
+            return std::vector<std::uint8_t>{};
+        };
+    };
+    UseLine(sim::ControllerLine::SixChannel({1}));
+    refuseFrom(10);
+    const ControllerClient::Written six = client->Write(1, SixChannelBlock{});
+    EXPECT_EQ(six.values, 9u);
+    EXPECT_EQ(six.of, 32u);
+    EXPECT_FALSE(six.complete);
+    EXPECT_EQ(session->Failure(), LineFailure::WriteFailed);
+
+    refuseFrom(4 * 6 * 6 * 2 + 2 + 1);  // the request to keep them
+    const ControllerClient::Written table = client->Write(ProductStepBlock{});
+    EXPECT_EQ(table.values, table.of);
+    EXPECT_EQ(table.of, 290u);
+    EXPECT_FALSE(table.complete);
 }
 
 TEST_F(ControllerClientTest, IdAssignmentIsAcknowledgedOnlyForAFreeId) {

@@ -229,8 +229,11 @@ TEST_F(LumetctlCommands, ALineThatStopsTakingFramesMidLoadIsReportedAsSuch) {
         return controllers.Receive(frame);
     };
     EXPECT_EQ(Run("load 1 " + QString::fromStdString(path)), ExitCode::LineLost);
+    // The parameter read, then eight of the values.
     EXPECT_EQ(err.str(), "lumetctl: the line on Com1 stopped taking frames while loading " + path +
-                             " into device ID 1; check the adapter and the cable\n");
+                             " into device ID 1; 8 of 32 values were sent; the controller may "
+                             "hold a mix of old and new settings; check the adapter and the "
+                             "cable\n");
 }
 
 }  // namespace

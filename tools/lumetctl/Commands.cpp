@@ -19,6 +19,19 @@ std::string Joined(const std::vector<std::string>& parts) {
     return text;
 }
 
+// How much of a file a load that failed gave the controller.
+std::string SentText(const ControllerClient::Written& written) {
+    const std::string of = std::to_string(written.of);
+    if (written.values == 0) {
+        return "none of the file's " + of + " values was sent";
+    }
+    if (written.values == written.of) {
+        return "all " + of + " values were sent";
+    }
+    return std::to_string(written.values) + " of " + of +
+           " values were sent; the controller may hold a mix of old and new settings";
+}
+
 }  // namespace
 
 ExitCode Commands::Prepare() {
@@ -244,7 +257,8 @@ ExitCode Commands::Load(ControllerClient& client) {
         client, id, wanted, [this](const std::string& text) { Progress(text); });
     switch (outcome.result) {
         case Result::LineFailed:
-            return LineFault("loading " + request_.file.toStdString() + " into " + Id(id));
+            return LineFault("loading " + request_.file.toStdString() + " into " + Id(id),
+                             outcome.written ? SentText(*outcome.written) : "");
         case Result::OtherKind:
             return Fail(ExitCode::Refused, Id(id) + " is a " + KindText(*outcome.present) +
                                                " and " + request_.file.toStdString() +
@@ -332,16 +346,17 @@ void Commands::PrintSettings(const ControllerSettings& settings) {
     }
 }
 
-ExitCode Commands::LineFault(const std::string& doing) {
+ExitCode Commands::LineFault(const std::string& doing, const std::string& aftermath) {
+    const std::string left = aftermath.empty() ? "" : "; " + aftermath;
     switch (line_->Failure()) {
         case LineFailure::LineLost:
             return Fail(ExitCode::LineLost, "the line on " + portName_ + " went away while " +
-                                                doing +
+                                                doing + left +
                                                 "; check the adapter and the cable, then "
                                                 "run the command again");
         case LineFailure::WriteFailed:
             return Fail(ExitCode::LineLost, "the line on " + portName_ +
-                                                " stopped taking frames while " + doing +
+                                                " stopped taking frames while " + doing + left +
                                                 "; check the adapter and the cable");
         case LineFailure::None:
         case LineFailure::NoAnswer:
@@ -350,10 +365,11 @@ ExitCode Commands::LineFault(const std::string& doing) {
     if (line_->BytesHeard() > 0) {
         return Fail(ExitCode::NoAnswer,
                     "no whole reply while " + doing + " (" + std::to_string(line_->BytesHeard()) +
-                        " bytes came, not what was asked for); is it the kind of controller "
-                        "the command is for? Run it again with --trace FILE to see the bytes");
+                        " bytes came, not what was asked for)" + left +
+                        "; is it the kind of controller the command is for? Run it again with "
+                        "--trace FILE to see the bytes");
     }
-    return Fail(ExitCode::NoAnswer, "no answer on " + portName_ + " while " + doing +
+    return Fail(ExitCode::NoAnswer, "no answer on " + portName_ + " while " + doing + left +
                                         "; check the device ID (lumetctl detect), the "
                                         "controller's power and the cable");
 }
