@@ -16,24 +16,38 @@ bool Parses(std::span<const std::uint8_t> payload) {
 }  // namespace
 
 bool ControllerClient::Probe(std::uint8_t deviceId) {
+    line_.DiscardInput();
     return line_.Send(ProbeFrame(deviceId)) &&
            line_.Await(waits::kProbe, IsAcknowledgement).has_value();
 }
 
-std::optional<std::vector<std::uint8_t>> ControllerClient::Detect(
+std::optional<ControllerClient::Detection> ControllerClient::Detect(
     const std::function<void(std::uint8_t)>& probing) {
-    std::vector<std::uint8_t> found;
+    // An acknowledgement names no device ID, so one that came late for an
+    // earlier probe would pass for this one's answer; an ID counts only when a
+    // second probe, written after the first answer, is answered too.
+    constexpr int kProbesPerId = 2;
+    Detection detection;
     for (std::uint8_t deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
         if (probing) {
             probing(deviceId);
         }
-        if (Probe(deviceId)) {
-            found.push_back(deviceId);
-        } else if (line_.Failure() != LineFailure::NoAnswer) {
-            return std::nullopt;
+        bool answered = true;
+        std::size_t heard = 0;
+        for (int probe = 0; probe < kProbesPerId && answered; ++probe) {
+            answered = Probe(deviceId);
+            if (!answered && line_.Failure() != LineFailure::NoAnswer) {
+                return std::nullopt;
+            }
+            heard += line_.BytesHeard();
+        }
+        if (answered) {
+            detection.deviceIds.push_back(deviceId);
+        } else {
+            detection.strayBytes += heard;
         }
     }
-    return found;
+    return detection;
 }
 
 std::optional<SixChannelBlock> ControllerClient::ReadSixChannel(std::uint8_t deviceId) {
@@ -73,37 +87,50 @@ std::optional<StoredModes> ControllerClient::AwaitStoredModes(std::chrono::secon
     return payload ? StoredModes::Parse(*payload) : std::nullopt;
 }
 
-bool ControllerClient::Write(std::uint8_t deviceId, const SixChannelBlock& settings) {
+ControllerClient::Written ControllerClient::Write(std::uint8_t deviceId,
+                                                  const SixChannelBlock& settings) {
+    std::vector<RequestFrame> values;
     for (std::uint8_t k = 0; k < settings.channels.size(); ++k) {
         const SixChannelBlock::Channel& channel = settings.channels[k];
-        if (!line_.Send(WorkModeFrame(deviceId, k, channel.mode)) ||
-            !line_.Send(BrightnessFrame(deviceId, k, channel.brightness)) ||
-            !line_.Send(OnDelayFrame(deviceId, k, channel.onDelay)) ||
-            !line_.Send(OffDelayFrame(deviceId, k, channel.offDelay)) ||
-            !line_.Send(ChannelEnableFrame(deviceId, k, channel.enable))) {
-            return false;
-        }
+        values.push_back(WorkModeFrame(deviceId, k, channel.mode));
+        values.push_back(BrightnessFrame(deviceId, k, channel.brightness));
+        values.push_back(OnDelayFrame(deviceId, k, channel.onDelay));
+        values.push_back(OffDelayFrame(deviceId, k, channel.offDelay));
+        values.push_back(ChannelEnableFrame(deviceId, k, channel.enable));
     }
-    return line_.Send(LogoLampFrame(deviceId, settings.logo)) &&
-           line_.Send(FanFrame(deviceId, settings.fan));
+    values.push_back(LogoLampFrame(deviceId, settings.logo));
+    values.push_back(FanFrame(deviceId, settings.fan));
+    return SendValues(values, std::nullopt);
 }
 
-bool ControllerClient::Write(const ProductStepBlock& settings) {
+ControllerClient::Written ControllerClient::Write(const ProductStepBlock& settings) {
+    std::vector<RequestFrame> values;
     for (std::uint8_t c = 0; c < ProductStepBlock::kChannels; ++c) {
         for (std::uint8_t p = 0; p < ProductStepBlock::kProducts; ++p) {
             for (std::uint8_t s = 0; s < ProductStepBlock::kSteps; ++s) {
                 const ProductStepBlock::Step& step = settings.steps[c][p][s];
-                if (!line_.Send(StepBrightnessFrame(c, p, s, step.brightness)) ||
-                    !line_.Send(StepTimeFrame(c, p, s, step.time))) {
-                    return false;
-                }
+                values.push_back(StepBrightnessFrame(c, p, s, step.brightness));
+                values.push_back(StepTimeFrame(c, p, s, step.time));
             }
         }
     }
     constexpr std::uint8_t kProductStepDevice = 0;
-    return line_.Send(LogoLampFrame(kProductStepDevice, settings.logo)) &&
-           line_.Send(FanFrame(kProductStepDevice, settings.fan)) &&
-           line_.Send(SaveParametersFrame(kProductStepDevice));
+    values.push_back(LogoLampFrame(kProductStepDevice, settings.logo));
+    values.push_back(FanFrame(kProductStepDevice, settings.fan));
+    return SendValues(values, SaveParametersFrame(kProductStepDevice));
+}
+
+ControllerClient::Written ControllerClient::SendValues(const std::vector<RequestFrame>& values,
+                                                       const std::optional<RequestFrame>& keep) {
+    Written written{0, values.size(), false};
+    for (const RequestFrame& frame : values) {
+        if (!line_.Send(frame)) {
+            return written;
+        }
+        ++written.values;
+    }
+    written.complete = !keep || line_.Send(*keep);
+    return written;
 }
 
 }  // namespace lumet

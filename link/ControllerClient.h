@@ -35,11 +35,17 @@ public:
 
     // True when the controller at `deviceId` acknowledges the probe.
     bool Probe(std::uint8_t deviceId);
-    // The device IDs 0 to 3 that answer, in order; nothing when the line failed
-    // (a line that dies mid-detection is not a row of silent controllers).
+    struct Detection {
+        std::vector<std::uint8_t> deviceIds;  // in order
+        // Bytes that came during the detection and answered no probe: a reply
+        // too late for its own probe, noise, a device of another kind.
+        std::size_t strayBytes = 0;
+        bool operator==(const Detection&) const = default;
+    };
+    // The device IDs 0 to 3 that answer two probes each; nothing when the line
+    // failed (a line that dies mid-detection is not a row of silent controllers).
     // `probing` is told each ID before it is probed.
-    std::optional<std::vector<std::uint8_t>> Detect(
-        const std::function<void(std::uint8_t)>& probing = {});
+    std::optional<Detection> Detect(const std::function<void(std::uint8_t)>& probing = {});
 
     std::optional<SixChannelBlock> ReadSixChannel(std::uint8_t deviceId);
     // Either kind; waits as long as the product/step read, the longer one.
@@ -52,13 +58,23 @@ public:
 
     // Sends one frame that is not answered.
     bool Send(const RequestFrame& frame) { return line_.Send(frame); }
-    // Every frame that gives the controller these settings; the product/step
-    // controller is then asked to keep them. The selected products travel in
-    // no frame, so they are not sent.
-    bool Write(std::uint8_t deviceId, const SixChannelBlock& settings);
-    bool Write(const ProductStepBlock& settings);
+    // How far a Write got. Each value travels in a frame of its own and counts
+    // once the line took that frame whole.
+    struct Written {
+        std::size_t values = 0;  // sent
+        std::size_t of = 0;      // all the block's values that travel in frames
+        bool complete = false;   // every frame went out, the request to keep them too
+    };
+    // Every frame that gives the controller these settings, up to the first
+    // the line does not take; the product/step controller is then asked to
+    // keep them. The selected products travel in no frame, so they are not sent.
+    Written Write(std::uint8_t deviceId, const SixChannelBlock& settings);
+    Written Write(const ProductStepBlock& settings);
 
 private:
+    Written SendValues(const std::vector<RequestFrame>& values,
+                       const std::optional<RequestFrame>& keep);
+
     LineSession& line_;
 };
 

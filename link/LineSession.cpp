@@ -48,6 +48,12 @@ bool LineSession::Send(const RequestFrame& frame) {
     return true;
 }
 
+void LineSession::DiscardInput() {
+    if (!lost_) {
+        serial_.Flush(port_, SerialLibrary::kFlushInput);
+    }
+}
+
 std::optional<std::vector<std::uint8_t>> LineSession::Await(const ReplyWait& wait,
                                                             const Acceptor& accepts) {
     heard_ = 0;
@@ -55,7 +61,7 @@ std::optional<std::vector<std::uint8_t>> LineSession::Await(const ReplyWait& wai
     auto payload =
         timing_ == Timing::Fixed ? AwaitFixed(wait, accepts) : AwaitReplyDriven(wait, accepts);
     if (timing_ == Timing::ReplyDriven && failure_ != LineFailure::LineLost) {
-        serial_.Flush(port_, SerialLibrary::kFlushInput);
+        DiscardInput();
     }
     return payload;
 }
@@ -68,7 +74,7 @@ std::optional<std::vector<std::uint8_t>> LineSession::AwaitFixed(const ReplyWait
         if (!ReadInto(bytes, wait.capacity)) {
             return Fail(LineFailure::LineLost);
         }
-        serial_.Flush(port_, SerialLibrary::kFlushInput);
+        DiscardInput();
         if (std::optional<std::vector<std::uint8_t>> payload = FirstReply(bytes);
             payload && accepts(*payload)) {
             return payload;

@@ -48,6 +48,9 @@ public:
     LineSession(SerialLibrary& serial, std::int32_t port, Sleeper sleeper, Timing timing);
 
     bool Send(const RequestFrame& frame);
+    // Drops what has arrived and not been read: nothing that came before a
+    // request was written answers it.
+    void DiscardInput();
     // The payload of the first reply that `accepts` takes, or nothing when none
     // came within the wait (then Failure() says why). Input left over is flushed.
     std::optional<std::vector<std::uint8_t>> Await(const ReplyWait& wait, const Acceptor& accepts);

@@ -51,6 +51,10 @@ bool CMyComm::WriteFrame(const RequestFrame& frame) {
     return serial_.Write(m_nPort, frame.Bytes().data(), length) == length;
 }
 
+void CMyComm::DiscardInput() {
+    serial_.Flush(m_nPort, SerialLibrary::kFlushInput);
+}
+
 bool CMyComm::ReadReply(std::span<std::uint8_t> buffer) {
     return ReadReplyPayload(buffer).has_value();
 }
@@ -59,7 +63,7 @@ std::optional<std::span<const std::uint8_t>> CMyComm::ReadReplyPayload(
     std::span<std::uint8_t> buffer, BareBytes bare) {
     const std::int32_t read =
         serial_.Read(m_nPort, buffer.data(), static_cast<std::int32_t>(buffer.size()));
-    serial_.Flush(m_nPort, SerialLibrary::kFlushInput);
+    DiscardInput();
     const std::size_t received =
         std::min(static_cast<std::size_t>(std::max(read, 0)), buffer.size());
     if (const std::optional<std::size_t> length = LocateReplyPayload(buffer, received)) {

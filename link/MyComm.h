@@ -44,6 +44,8 @@ public:
     // Writes a frame to m_nPort whether or not the port is open; true when all of it went out.
     // For callers that test the open flag themselves.
     bool WriteFrame(const RequestFrame& frame);
+    // Discards what has arrived and not been read, as a closed port's number does nothing.
+    void DiscardInput();
     // One receive step of an exchange: read what has arrived into the whole
     // buffer, flush the input, locate the reply. True when a reply frame was found.
     bool ReadReply(std::span<std::uint8_t> buffer);

@@ -6,7 +6,8 @@ namespace lumet::settings {
 
 namespace {
 
-bool WriteBlock(ControllerClient& client, std::uint8_t deviceId, const ParameterBlock& block) {
+ControllerClient::Written WriteBlock(ControllerClient& client, std::uint8_t deviceId,
+                                     const ParameterBlock& block) {
     if (const auto* six = std::get_if<SixChannelBlock>(&block)) {
         return client.Write(deviceId, *six);
     }
@@ -35,7 +36,8 @@ LoadOutcome LoadSettings(ControllerClient& client, std::uint8_t deviceId,
         return outcome;
     }
     tell("writing ...");
-    if (!WriteBlock(client, deviceId, wanted)) {
+    outcome.written = WriteBlock(client, deviceId, wanted);
+    if (!outcome.written->complete) {
         return outcome;
     }
     tell("reading back ...");

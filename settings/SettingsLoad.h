@@ -21,6 +21,9 @@ struct LoadOutcome {
     Result result = Result::LineFailed;
     std::optional<ParameterBlock> present;  // what the controller holds: before, or after writing
     std::vector<std::string> differences;
+    // How far writing got, once it began: after a line failure in the middle
+    // the controller holds some of the file's values and its own for the rest.
+    std::optional<ControllerClient::Written> written;
 };
 
 LoadOutcome LoadSettings(ControllerClient& client, std::uint8_t deviceId,

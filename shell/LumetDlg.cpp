@@ -158,6 +158,10 @@ void CLumetDlg::ClosePort(const char* logLine) {
 }
 
 std::intptr_t CLumetDlg::OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == WM_DETECTION_CUT_SHORT) {
+        Log("-->检测设备中断(通信失败)");
+        return 0;
+    }
     return message == WM_READ_EEPROM_RESULT ? OnReadEepromResult(wParam, lParam) : 0;
 }
 

@@ -36,6 +36,16 @@ std::string FailureDetail(const LineSession& line) {
                                  : "the controller did not answer";
 }
 
+// After a line failure in the middle of writing: the controller holds some
+// of the file's values and its own for the rest.
+std::optional<std::string> CutShortText(const std::optional<ControllerClient::Written>& written) {
+    if (!written || written->values == 0 || written->values == written->of) {
+        return std::nullopt;
+    }
+    return "导入设置中断!已发送" + std::to_string(written->of) + "项中的" +
+           std::to_string(written->values) + "项,设备中可能新旧设置混杂!";
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
@@ -120,7 +130,8 @@ void CLumetDlg::ImportSettings() {
     const settings::LoadOutcome outcome = settings::LoadSettings(client, *deviceId, wanted);
     switch (outcome.result) {
         case Result::LineFailed:
-            GetHost().ShowMessage({kImportFailed, MessageIcon::Warning,
+            GetHost().ShowMessage({CutShortText(outcome.written).value_or(kImportFailed),
+                                   MessageIcon::Warning,
                                    DeviceName(*deviceId) + ": " + FailureDetail(line)});
             return;
         case Result::OtherKind:

@@ -40,9 +40,17 @@ void CFourChDigCtl::DetectDevices() {
     // One buffer for every ID and attempt; the '0's written before each read keep
     // an earlier ID's acknowledgement from counting for a silent one.
     std::array<std::uint8_t, 10> buffer{};
-    for (int deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
-        // With the port closed the operator is told, and the attempts run all the same.
-        m_pComm->Send(ProbeFrame(static_cast<std::uint8_t>(deviceId)));
+    bool lineDied = false;
+    for (int deviceId = 0; deviceId < kDeviceIds && !lineDied; ++deviceId) {
+        // What came before the probe (a reply sent unasked, one that came late)
+        // cannot answer it, and would crowd its answer out of the buffer.
+        m_pComm->DiscardInput();
+        // With the port closed the operator is told, and the attempts run all
+        // the same; an open port that does not take the probe has lost its line.
+        if (!m_pComm->Send(ProbeFrame(static_cast<std::uint8_t>(deviceId))) && m_pComm->m_bOpen) {
+            lineDied = true;
+            break;
+        }
         for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
             GetHost().Sleep(kProbeWait);
             std::fill_n(buffer.begin(), 3, '0');
@@ -55,6 +63,9 @@ void CFourChDigCtl::DetectDevices() {
         }
     }
     SetDlgItemText(kCountLabel, std::to_string(found));
+    if (lineDied && m_hMainWnd != nullptr) {
+        m_hMainWnd->SendMessage(WM_DETECTION_CUT_SHORT, 0, 0);
+    }
     if (found > 0) {
         m_comboDevice.SetCurSel(0);
         SelectDevice();

@@ -13,6 +13,9 @@ namespace lumet {
 // The six-channel page reports the end of a stored-configuration read to the
 // main window: wParam 1, lParam 1 for success and 0 for a time-out.
 inline constexpr unsigned WM_READ_EEPROM_RESULT = 0x0400 + 104;
+// It tells the main window that a detection ended early because the line
+// stopped taking frames: the device list holds only the IDs found before.
+inline constexpr unsigned WM_DETECTION_CUT_SHORT = 0x0400 + 105;
 
 // Progress of the stored-configuration read. The program has one of these,
 // shared by every run of the read; a test may give a page its own.

@@ -6,13 +6,21 @@
 #include "link/ControllerClient.h"
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
+#include "support/SlowLine.h"
 
 namespace lumet {
+
+void PrintTo(const ControllerClient::Detection& detection, std::ostream* out) {
+    *out << "device IDs " << ::testing::PrintToString(detection.deviceIds) << ", "
+         << detection.strayBytes << " stray bytes";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
 using testing::FakeSerialLibrary;
 using IdList = std::vector<std::uint8_t>;
+using Detection = ControllerClient::Detection;
 
 // The client against the simulator's controllers, with time that passes only
 // as the client sleeps.
@@ -23,10 +31,14 @@ protected:
         serial.responder = [this](std::span<const std::uint8_t> bytes) {
             return controllers.Receive(bytes);
         };
+        slowLine.reset();
         session.emplace(
             serial, 1,
             [this](std::chrono::milliseconds d) {
                 slept += d;
+                if (slowLine) {
+                    slowLine->Pass(d);
+                }
                 return std::chrono::microseconds(d);
             },
             timing);
@@ -36,6 +48,7 @@ protected:
     FakeSerialLibrary serial;
     sim::ControllerLine controllers = sim::ControllerLine::SixChannel({});
     std::chrono::milliseconds slept{0};
+    std::optional<testing::SlowLine> slowLine;
     std::optional<LineSession> session;
     std::optional<ControllerClient> client;
 };
@@ -46,11 +59,47 @@ TEST_F(ControllerClientTest, DetectionFindsTheAnsweringIdsAndSilenceCostsTheWind
         slept = 0ms;
         UseLine(sim::ControllerLine::SixChannel({0, 2}), timing);
         IdList probed;
-        EXPECT_EQ(client->Detect([&](std::uint8_t id) { probed.push_back(id); }), (IdList{0, 2}));
+        EXPECT_EQ(client->Detect([&](std::uint8_t id) { probed.push_back(id); }),
+                  (Detection{{0, 2}, 0}));
         EXPECT_EQ(probed, (IdList{0, 1, 2, 3}));
-        // Two silent IDs cost 900 ms each; an answer costs the first interval
-        // with fixed waits and nothing more than the bytes' arrival otherwise.
-        EXPECT_EQ(slept, timing == Timing::Fixed ? 2400ms : 1800ms);
+        // Two silent IDs cost 900 ms each; each of the two answers of an ID
+        // costs the first interval with fixed waits and nothing more than the
+        // bytes' arrival otherwise.
+        EXPECT_EQ(slept, timing == Timing::Fixed ? 3000ms : 1800ms);
+    }
+}
+
+// A stored-configuration reply sent unasked while the port was idle is no
+// answer to the probe written after it.
+TEST_F(ControllerClientTest, BytesThatCameBeforeAProbeDoNotHideItsAnswer) {
+    for (const Timing timing : {Timing::ReplyDriven, Timing::Fixed}) {
+        SCOPED_TRACE(timing == Timing::Fixed ? "fixed" : "reply-driven");
+        UseLine(sim::ControllerLine::SixChannel({0, 2}), timing);
+        serial.pending = controllers.StoredConfigurationReply(0);
+        EXPECT_EQ(client->Detect(), (Detection{{0, 2}, 0}));
+    }
+}
+
+// Through a line that hands each acknowledgement over after its probe's wait,
+// every one would pass for the next ID's answer.
+TEST_F(ControllerClientTest, RepliesTooLateForTheirProbesFindNoController) {
+    for (const Timing timing : {Timing::ReplyDriven, Timing::Fixed}) {
+        SCOPED_TRACE(timing == Timing::Fixed ? "fixed" : "reply-driven");
+        UseLine(sim::ControllerLine::SixChannel({0, 2}), timing);
+        slowLine.emplace(serial, controllers, 950ms);
+        EXPECT_EQ(client->Detect(), (Detection{{}, 2 * 6})) << "two acknowledgements";
+    }
+}
+
+TEST_F(ControllerClientTest, ControllersAreFoundThroughNoiseWhichIsCounted) {
+    for (const Timing timing : {Timing::ReplyDriven, Timing::Fixed}) {
+        SCOPED_TRACE(timing == Timing::Fixed ? "fixed" : "reply-driven");
+        UseLine(sim::ControllerLine::SixChannel({0, 2}), timing);
+        slowLine.emplace(serial, controllers, 0ms, 20);
+        const auto detection = client->Detect();
+        ASSERT_TRUE(detection);
+        EXPECT_EQ(detection->deviceIds, (IdList{0, 2}));
+        EXPECT_GT(detection->strayBytes, 0u);
     }
 }
 
@@ -94,7 +143,7 @@ TEST_F(ControllerClientTest, WrittenSettingsReadBackEqual) {
                                 static_cast<std::uint8_t>(200 + k), static_cast<std::uint8_t>(k),
                                 static_cast<std::uint8_t>((k + 1) % 2)};
     }
-    ASSERT_TRUE(client->Write(3, settings));
+    ASSERT_TRUE(client->Write(3, settings).complete);
     EXPECT_EQ(client->ReadSixChannel(3), settings);
     EXPECT_NE(client->ReadSixChannel(1), settings);
 
@@ -103,7 +152,7 @@ TEST_F(ControllerClientTest, WrittenSettingsReadBackEqual) {
     table.logo = 1;
     table.steps[3][5][5] = {100, 999};
     table.steps[0][2][4] = {55, 1};
-    ASSERT_TRUE(client->Write(table));
+    ASSERT_TRUE(client->Write(table).complete);
     const auto read = client->ReadParameters(0);
     ASSERT_TRUE(read);
     EXPECT_EQ(std::get<ProductStepBlock>(*read).steps, table.steps);
@@ -112,13 +161,39 @@ TEST_F(ControllerClientTest, WrittenSettingsReadBackEqual) {
     EXPECT_EQ(controllers.ProductStepControllerState()->savedSteps, table.steps);
 }
 
+// A value counts once the line took its frame whole.
+TEST_F(ControllerClientTest, AWriteCutShortSaysHowManyValuesWentOut) {
+    const auto refuseFrom = [this](int refused) {
+        serial.writeResult.reset();
+        serial.responder = [this, refused, frames = 0](std::span<const std::uint8_t>) mutable {
+            if (++frames == refused) {
+                serial.writeResult = -1;
+            }
+            return std::vector<std::uint8_t>{};
+        };
+    };
+    UseLine(sim::ControllerLine::SixChannel({1}));
+    refuseFrom(10);
+    const ControllerClient::Written six = client->Write(1, SixChannelBlock{});
+    EXPECT_EQ(six.values, 9u);
+    EXPECT_EQ(six.of, 32u);
+    EXPECT_FALSE(six.complete);
+    EXPECT_EQ(session->Failure(), LineFailure::WriteFailed);
+
+    refuseFrom(4 * 6 * 6 * 2 + 2 + 1);  // the request to keep them
+    const ControllerClient::Written table = client->Write(ProductStepBlock{});
+    EXPECT_EQ(table.values, table.of);
+    EXPECT_EQ(table.of, 290u);
+    EXPECT_FALSE(table.complete);
+}
+
 TEST_F(ControllerClientTest, IdAssignmentIsAcknowledgedOnlyForAFreeId) {
     UseLine(sim::ControllerLine::SixChannel({0, 2}));
     ASSERT_TRUE(client->ReadSixChannel(0));
     EXPECT_FALSE(client->AssignId(2));
     EXPECT_EQ(session->Failure(), LineFailure::NoAnswer);
     EXPECT_TRUE(client->AssignId(3));
-    EXPECT_EQ(client->Detect(), (IdList{2, 3}));
+    EXPECT_EQ(client->Detect(), (Detection{{2, 3}, 0}));
 }
 
 TEST_F(ControllerClientTest, StoredModesArriveUnaskedOrNotAtAll) {

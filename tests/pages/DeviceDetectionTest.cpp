@@ -72,6 +72,18 @@ TEST_F(DetectionTest, AnEarlierAcknowledgementIsNotTakenForASilentId) {
     EXPECT_EQ(Entries(page.Item<QComboBox>(1062)), std::vector<std::string>{"设备ID0"});
 }
 
+// A stored-configuration reply a controller sent unasked while the port was idle
+// is no answer to the probe written after it.
+TEST_F(DetectionTest, BytesThatCameBeforeAProbeDoNotHideItsAnswer) {
+    OpenPort();
+    serial.pending = line.StoredConfigurationReply(0);
+    Click(kDetect);
+    EXPECT_EQ(Entries(page.Item<QComboBox>(1062)),
+              (std::vector<std::string>{"设备ID0", "设备ID2"}));
+    EXPECT_EQ(host.sleeps, (std::vector<int>{300, 300, 300, 300, 300, 300, 300, 300, 100}))
+        << "the waits stay as they are";
+}
+
 TEST_F(DetectionTest, NothingAnsweringKeepsTheCurrentDevice) {
     UseControllersAt({});
     OpenPort();

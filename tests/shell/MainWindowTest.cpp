@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <optional>
 
+#include "link/Frames.h"
 #include "resources/Icons.h"
 #include "shell/LumetDlg.h"
+#include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
 #include "support/RecordingHost.h"
 
@@ -118,6 +120,30 @@ TEST_F(MainWindowTest, APulledAdapterClosesThePortAndSaysSo) {
     EXPECT_EQ(Caption(), "关闭串口") << "it opens again";
     window.reset();
     EXPECT_FALSE(serial.lossHandler) << "a closed window is not told";
+}
+
+// The list then holds the IDs found before the line died, which the log says.
+TEST_F(MainWindowTest, ADetectionCutShortByADeadLineIsLogged) {
+    const auto bytes = [](const RequestFrame& frame) {
+        return std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end());
+    };
+    sim::ControllerLine controllers = sim::ControllerLine::SixChannel({0, 2});
+    serial.responder = [&](std::span<const std::uint8_t> frame) {
+        if (bytes(ProbeFrame(1)) == std::vector(frame.begin(), frame.end())) {
+            serial.writeResult = -1;
+        }
+        return serial.writeResult ? std::vector<std::uint8_t>{} : controllers.Receive(frame);
+    };
+    PressOpenClose();
+    CFourChDigCtl& page = window->m_pageSixChannel;
+    page.Item<QPushButton>(1008)->click();
+    EXPECT_EQ(Log().front(), "-->检测设备中断(通信失败)");
+    EXPECT_EQ(page.m_comboDevice.GetCount(), 1);
+    EXPECT_EQ(page.GetDlgItemText(1075), "1");
+    EXPECT_EQ(serial.Writes(), (std::vector{bytes(ProbeFrame(0)), bytes(ProbeFrame(1)),
+                                            bytes(ParameterReadFrame(0))}))
+        << "no probe after the line died";
+    EXPECT_TRUE(host.messages.empty());
 }
 
 // Each entry says what stands behind its number; the list follows plug and unplug while the

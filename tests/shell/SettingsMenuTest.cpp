@@ -130,5 +130,23 @@ TEST_F(SettingsMenuTest, ValuesThatDidNotTakeAreNamed) {
         << host.messages[0].detail;
 }
 
+TEST_F(SettingsMenuTest, AnImportCutShortSaysHowManyValuesWereSent) {
+    OpenPortAndDetect();
+    host.chosenFiles = {PathOf("one.json")};
+    window.ExportSettings();
+    serial.responder = [this, frames = 0](std::span<const std::uint8_t> frame) mutable {
+        if (++frames == 10) {  // the parameter read, then eight of the values
+            serial.writeResult = -1;
+        }
+        return controllers.Receive(frame);
+    };
+    host.chosenFiles = {PathOf("one.json")};
+    window.ImportSettings();
+    ASSERT_EQ(MessageTexts(),
+              std::vector<std::string>{"导入设置中断!已发送32项中的8项,设备中可能新旧设置混杂!"});
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(host.messages[0].detail, "设备ID1: the line stopped taking frames");
+}
+
 }  // namespace
 }  // namespace lumet::testing

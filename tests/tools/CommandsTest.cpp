@@ -9,6 +9,7 @@
 #include "Commands.h"
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
+#include "support/SlowLine.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::ctl {
@@ -43,8 +44,14 @@ protected:
             return prepared;
         }
         LineSession session(
-            serial, 1, [](std::chrono::milliseconds d) { return std::chrono::microseconds(d); },
-            Timing::ReplyDriven);
+            serial, 1,
+            [this](std::chrono::milliseconds d) {
+                if (slowLine) {
+                    slowLine->Pass(d);
+                }
+                return std::chrono::microseconds(d);
+            },
+            request.strictTiming ? Timing::Fixed : Timing::ReplyDriven);
         ControllerClient client(session);
         return commands.Run(client, session, "Com1");
     }
@@ -59,7 +66,8 @@ protected:
 
     sim::ControllerLine controllers = sim::ControllerLine::SixChannel({});
     FakeSerialLibrary serial;
-    std::optional<std::uint8_t> dropCommand;  // frames the controllers never hear
+    std::optional<testing::SlowLine> slowLine;  // when replies come late or with noise
+    std::optional<std::uint8_t> dropCommand;    // frames the controllers never hear
     Request request;
     std::ostringstream out;
     std::ostringstream err;
@@ -80,6 +88,41 @@ TEST_F(LumetctlCommands, DetectListsTheAnsweringIdsAndNoneIsAFailure) {
     EXPECT_EQ(err.str(),
               "lumetctl: no controller answers on Com1 (device IDs 0 to 3); check the cable, the "
               "controllers' power and the port\n");
+}
+
+// An acknowledgement names no device ID: through a line that hands each reply
+// over after its probe's wait, each would pass for the next ID's answer.
+TEST_F(LumetctlCommands, BytesThatAnswerNoProbeFindNoControllerAndAreTold) {
+    using namespace std::chrono_literals;
+    const std::string late =
+        "lumetctl: no controller answers on Com1 (device IDs 0 to 3); 12 bytes came that were "
+        "no whole reply to a probe (a reply too late for its probe, noise, a device of another "
+        "kind). Run it again with --trace FILE to see the bytes\n";
+    struct Case {
+        const char* arguments;
+        std::chrono::milliseconds delay;
+        std::size_t noisePerMillisecond;
+        ExitCode exit;
+        std::string out;
+        std::string err;  // how it begins
+    };
+    const Case cases[] = {
+        {"detect", 950ms, 0, ExitCode::NoAnswer, "device IDs answering: none\n", late},
+        {"--strict-timing detect", 950ms, 0, ExitCode::NoAnswer, "device IDs answering: none\n",
+         late},
+        {"detect", 0ms, 20, ExitCode::Ok, "device IDs answering: 0 2\n", "lumetctl: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        UseLine(sim::ControllerLine::SixChannel({0, 2}));
+        slowLine.emplace(serial, controllers, c.delay, c.noisePerMillisecond);
+        EXPECT_EQ(Run(c.arguments), c.exit);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(" bytes came that were no whole reply to a probe"),
+                  std::string::npos)
+            << err.str();
+    }
 }
 
 TEST_F(LumetctlCommands, ProgressIsToldOnlyToSomeoneWatching) {
@@ -186,8 +229,11 @@ TEST_F(LumetctlCommands, ALineThatStopsTakingFramesMidLoadIsReportedAsSuch) {
         return controllers.Receive(frame);
     };
     EXPECT_EQ(Run("load 1 " + QString::fromStdString(path)), ExitCode::LineLost);
+    // The parameter read, then eight of the values.
     EXPECT_EQ(err.str(), "lumetctl: the line on Com1 stopped taking frames while loading " + path +
-                             " into device ID 1; check the adapter and the cable\n");
+                             " into device ID 1; 8 of 32 values were sent; the controller may "
+                             "hold a mix of old and new settings; check the adapter and the "
+                             "cable\n");
 }
 
 }  // namespace

@@ -19,6 +19,19 @@ std::string Joined(const std::vector<std::string>& parts) {
     return text;
 }
 
+// How much of a file a load that failed gave the controller.
+std::string SentText(const ControllerClient::Written& written) {
+    const std::string of = std::to_string(written.of);
+    if (written.values == 0) {
+        return "none of the file's " + of + " values was sent";
+    }
+    if (written.values == written.of) {
+        return "all " + of + " values were sent";
+    }
+    return std::to_string(written.values) + " of " + of +
+           " values were sent; the controller may hold a mix of old and new settings";
+}
+
 }  // namespace
 
 ExitCode Commands::Prepare() {
@@ -71,24 +84,38 @@ ExitCode Commands::Run(ControllerClient& client, LineSession& line, const std::s
     return ExitCode::BadArgument;
 }
 
-std::optional<std::vector<std::uint8_t>> Commands::DetectTelling(ControllerClient& client) {
+std::optional<ControllerClient::Detection> Commands::DetectTelling(ControllerClient& client) {
     return client.Detect([this](std::uint8_t id) { Progress("probing " + Id(id) + " ..."); });
 }
 
 ExitCode Commands::Detect(ControllerClient& client) {
-    const auto found = DetectTelling(client);
-    if (!found) {
+    const auto detection = DetectTelling(client);
+    if (!detection) {
         return LineFault("detecting the controllers");
     }
+    const std::vector<std::uint8_t>& found = detection->deviceIds;
     if (request_.json) {
-        console_.out << JsonText({{"device_ids", IdArray(*found)}});
+        console_.out << JsonText({{"device_ids", IdArray(found)}});
     } else {
-        console_.out << "device IDs answering:" << IdList(*found) << "\n";
+        console_.out << "device IDs answering:" << IdList(found) << "\n";
     }
-    if (found->empty()) {
+    const std::string stray = std::to_string(detection->strayBytes) +
+                              " bytes came that were no whole reply to a probe (a reply too "
+                              "late for its probe, noise, a device of another kind)";
+    if (found.empty()) {
+        if (detection->strayBytes > 0) {
+            return Fail(ExitCode::NoAnswer,
+                        "no controller answers on " + portName_ + " (device IDs 0 to 3); " + stray +
+                            ". Run it again with --trace FILE to see the bytes");
+        }
         return Fail(ExitCode::NoAnswer, "no controller answers on " + portName_ +
                                             " (device IDs 0 to 3); check the cable, the "
                                             "controllers' power and the port");
+    }
+    if (detection->strayBytes > 0) {
+        console_.err << "lumetctl: " << stray
+                     << "; a controller may have gone unnoticed. Run it again with --trace FILE "
+                        "to see the bytes\n";
     }
     return ExitCode::Ok;
 }
@@ -164,14 +191,15 @@ ExitCode Commands::AssignId(ControllerClient& client) {
     if (!client.AssignId(id)) {
         return LineFault("assigning " + Id(id));
     }
-    const auto found = DetectTelling(client);
-    if (!found) {
+    const auto detection = DetectTelling(client);
+    if (!detection) {
         return LineFault("detecting the controllers after the assignment");
     }
+    const std::vector<std::uint8_t>& found = detection->deviceIds;
     if (request_.json) {
-        console_.out << JsonText({{"assigned", id}, {"device_ids", IdArray(*found)}});
+        console_.out << JsonText({{"assigned", id}, {"device_ids", IdArray(found)}});
     } else {
-        console_.out << Id(id) << " assigned; device IDs answering:" << IdList(*found) << "\n";
+        console_.out << Id(id) << " assigned; device IDs answering:" << IdList(found) << "\n";
     }
     return ExitCode::Ok;
 }
@@ -229,7 +257,8 @@ ExitCode Commands::Load(ControllerClient& client) {
         client, id, wanted, [this](const std::string& text) { Progress(text); });
     switch (outcome.result) {
         case Result::LineFailed:
-            return LineFault("loading " + request_.file.toStdString() + " into " + Id(id));
+            return LineFault("loading " + request_.file.toStdString() + " into " + Id(id),
+                             outcome.written ? SentText(*outcome.written) : "");
         case Result::OtherKind:
             return Fail(ExitCode::Refused, Id(id) + " is a " + KindText(*outcome.present) +
                                                " and " + request_.file.toStdString() +
@@ -317,16 +346,17 @@ void Commands::PrintSettings(const ControllerSettings& settings) {
     }
 }
 
-ExitCode Commands::LineFault(const std::string& doing) {
+ExitCode Commands::LineFault(const std::string& doing, const std::string& aftermath) {
+    const std::string left = aftermath.empty() ? "" : "; " + aftermath;
     switch (line_->Failure()) {
         case LineFailure::LineLost:
             return Fail(ExitCode::LineLost, "the line on " + portName_ + " went away while " +
-                                                doing +
+                                                doing + left +
                                                 "; check the adapter and the cable, then "
                                                 "run the command again");
         case LineFailure::WriteFailed:
             return Fail(ExitCode::LineLost, "the line on " + portName_ +
-                                                " stopped taking frames while " + doing +
+                                                " stopped taking frames while " + doing + left +
                                                 "; check the adapter and the cable");
         case LineFailure::None:
         case LineFailure::NoAnswer:
@@ -335,10 +365,11 @@ ExitCode Commands::LineFault(const std::string& doing) {
     if (line_->BytesHeard() > 0) {
         return Fail(ExitCode::NoAnswer,
                     "no whole reply while " + doing + " (" + std::to_string(line_->BytesHeard()) +
-                        " bytes came, not what was asked for); is it the kind of controller "
-                        "the command is for? Run it again with --trace FILE to see the bytes");
+                        " bytes came, not what was asked for)" + left +
+                        "; is it the kind of controller the command is for? Run it again with "
+                        "--trace FILE to see the bytes");
     }
-    return Fail(ExitCode::NoAnswer, "no answer on " + portName_ + " while " + doing +
+    return Fail(ExitCode::NoAnswer, "no answer on " + portName_ + " while " + doing + left +
                                         "; check the device ID (lumetctl detect), the "
                                         "controller's power and the cable");
 }

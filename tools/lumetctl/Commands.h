@@ -31,7 +31,7 @@ public:
 
 private:
     // A detection that tells each ID as it is probed.
-    std::optional<std::vector<std::uint8_t>> DetectTelling(ControllerClient& client);
+    std::optional<ControllerClient::Detection> DetectTelling(ControllerClient& client);
     ExitCode Detect(ControllerClient& client);
     ExitCode Show(ControllerClient& client);
     ExitCode Set(ControllerClient& client);
@@ -49,8 +49,9 @@ private:
     // Prints what the controller reads back, then names each value that did not take.
     ExitCode Report(const ParameterBlock& read, const std::vector<std::string>& differences);
     void PrintSettings(const settings::ControllerSettings& settings);
-    // Why the last exchange failed, as one line, and the status for it.
-    ExitCode LineFault(const std::string& doing);
+    // Why the last exchange failed, as one line, and the status for it;
+    // `aftermath` says what the failure left behind.
+    ExitCode LineFault(const std::string& doing, const std::string& aftermath = {});
     ExitCode Fail(ExitCode code, const std::string& text);
     void Progress(const std::string& text);
 
