@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "serial/OpenFailure.h"
+#include "support/ChildProcess.h"
 #include "support/PseudoTerminal.h"
 #include "support/TemporaryFolder.h"
 
@@ -115,31 +116,13 @@ TEST(Permission, IsMeasuredForAnUnprivilegedUser) {
     ASSERT_EQ(::chown(device.Path().c_str(), 0, dialout->gr_gid), 0);
     ASSERT_EQ(::chmod(device.Path().c_str(), 0660), 0);
 
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
-            ::_exit(2);
-        }
-        const std::string text = DescribeOpenFailure(0, device.Path(), "");
-        ::_exit(::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size())
-                    ? 0
-                    : 3);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto [succeeded, text] = testing::RunInChild(
+        [&](std::string& text) {
+            text = DescribeOpenFailure(0, device.Path(), "");
+            return true;
+        },
+        {.user = nobody});
+    ASSERT_TRUE(succeeded) << text;
     EXPECT_TRUE(Says(text, device.Path() + ": permission denied; it belongs to root:dialout "
                                            "with mode 0660"))
         << text;

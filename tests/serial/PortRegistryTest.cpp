@@ -12,6 +12,7 @@
 
 #include "serial/PortRegistry.h"
 #include "serial/SystemDevices.h"
+#include "support/ChildProcess.h"
 #include "support/PseudoTerminal.h"
 #include "support/TemporaryFolder.h"
 
@@ -203,32 +204,6 @@ TEST_F(PortRegistryTest, TheKernelsConsoleIsNeverNumbered) {
     }
 }
 
-// Run in a child that an alarm ends, so that a registry stuck on its settings file fails
-// the test instead of hanging it; its standard error is the result.
-std::string ChildsWarnings(const std::function<bool()>& body) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(10);
-        ::dup2(channel[1], STDERR_FILENO);
-        ::close(channel[0]);
-        ::_exit(body() ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed: " + text;
-}
-
 // A settings file that is no regular file would block the program before its window
 // appears: it starts with the numbers from scratch instead, and says so in one line.
 TEST_F(PortRegistryTest, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
@@ -242,10 +217,15 @@ TEST_F(PortRegistryTest, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         sources.settingsFile = c.file;
-        const std::string warnings = ChildsWarnings([&] {
-            PortRegistry registry(sources);
-            return registry.Remembered(1) == device && registry.Present(1);
-        });
+        // In a child that an alarm ends, so that a registry stuck on its settings file fails
+        // the test instead of hanging it; its standard error is what it says.
+        const auto [succeeded, warnings] = testing::RunInChild(
+            [&](std::string&) {
+                PortRegistry registry(sources);
+                return registry.Remembered(1) == device && registry.Present(1);
+            },
+            {.captureStandardError = true});
+        EXPECT_TRUE(succeeded) << warnings;
         EXPECT_EQ(warnings, c.file + " is " + c.kind +
                                 ", not a regular file: the ports are numbered anew and the "
                                 "numbers are not kept\n");

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "serial/QtSerialLibrary.h"
+#include "support/ChildProcess.h"
 #include "support/PseudoTerminal.h"
 #include "support/TemporaryFolder.h"
 
@@ -71,32 +72,15 @@ TEST(QtSerialLibrary, AnUnprivilegedUserLearnsWhoHoldsTheDevice) {
     holder.MapPort(0, link);
     ASSERT_EQ(holder.Open(0), 0) << holder.LastError();
 
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
-            ::setuid(nobody->pw_uid) != 0) {
-            ::_exit(2);
-        }
-        QtSerialLibrary serial;
-        serial.MapPort(0, terminal.Path());
-        const std::string text = serial.Open(0) == 0 ? "opened" : serial.LastError();
-        ::_exit(::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size())
-                    ? 0
-                    : 3);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto [succeeded, text] = testing::RunInChild(
+        [&](std::string& text) {
+            QtSerialLibrary serial;
+            serial.MapPort(0, terminal.Path());
+            text = serial.Open(0) == 0 ? "opened" : serial.LastError();
+            return true;
+        },
+        {.user = nobody});
+    ASSERT_TRUE(succeeded) << text;
     EXPECT_EQ(text, terminal.Path() + ": busy, held by " + testing::OwnProcessName() + " (PID " +
                         std::to_string(::getpid()) + ")");
 }
