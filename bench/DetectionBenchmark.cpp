@@ -25,7 +25,6 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr std::int32_t kPort = 0;
-constexpr std::uint8_t kDeviceIds = 4;
 
 struct Round {
     double whole = 0;      // the four probes
@@ -37,7 +36,7 @@ Round Detect(lumet::SerialLibrary& serial, lumet::Timing timing) {
         serial, kPort, lumet::TimedSleeper([](auto d) { std::this_thread::sleep_for(d); }), timing);
     lumet::ControllerClient client(line);
     Round round;
-    for (std::uint8_t id = 0; id < kDeviceIds; ++id) {
+    for (std::uint8_t id = 0; id < protocol::kDeviceIdCount; ++id) {
         const auto start = Clock::now();
         const bool answered = client.Probe(id);
         const double took = Milliseconds(Clock::now() - start).count();

@@ -6,8 +6,6 @@ namespace lumet {
 
 namespace {
 
-constexpr std::uint8_t kDeviceIds = 4;
-
 template <typename Block>
 bool Parses(std::span<const std::uint8_t> payload) {
     return Block::Parse(payload).has_value();
@@ -28,7 +26,7 @@ std::optional<ControllerClient::Detection> ControllerClient::Detect(
     // second probe, written after the first answer, is answered too.
     constexpr int kProbesPerId = 2;
     Detection detection;
-    for (std::uint8_t deviceId = 0; deviceId < kDeviceIds; ++deviceId) {
+    for (std::uint8_t deviceId = 0; deviceId < protocol::kDeviceIdCount; ++deviceId) {
         if (probing) {
             probing(deviceId);
         }
@@ -114,10 +112,9 @@ ControllerClient::Written ControllerClient::Write(const ProductStepBlock& settin
             }
         }
     }
-    constexpr std::uint8_t kProductStepDevice = 0;
-    values.push_back(LogoLampFrame(kProductStepDevice, settings.logo));
-    values.push_back(FanFrame(kProductStepDevice, settings.fan));
-    return SendValues(values, SaveParametersFrame(kProductStepDevice));
+    values.push_back(LogoLampFrame(protocol::kProductStepDeviceId, settings.logo));
+    values.push_back(FanFrame(protocol::kProductStepDeviceId, settings.fan));
+    return SendValues(values, SaveParametersFrame(protocol::kProductStepDeviceId));
 }
 
 ControllerClient::Written ControllerClient::SendValues(const std::vector<RequestFrame>& values,

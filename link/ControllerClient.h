@@ -12,18 +12,6 @@
 
 namespace lumet {
 
-// The waits of the window's exchanges: a silent controller costs as much here.
-namespace waits {
-using namespace std::chrono_literals;
-inline constexpr ReplyWait kProbe{300ms, 3, 10};
-inline constexpr ReplyWait kSixChannelRead{100ms, 1, 64};
-inline constexpr ReplyWait kProductStepRead{1500ms, 1, 1024};
-inline constexpr ReplyWait kIdAssignment{100ms, 10, 100};
-// The stored work modes are looked for every other second.
-inline constexpr std::chrono::milliseconds kStoredModesInterval = 2000ms;
-inline constexpr std::size_t kStoredModesCapacity = 100;
-}  // namespace waits
-
 // What a parameter read brings back; the kind of controller follows from it.
 using ParameterBlock = std::variant<SixChannelBlock, ProductStepBlock>;
 

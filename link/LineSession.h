@@ -10,6 +10,7 @@
 
 #include "link/Frames.h"
 #include "link/SerialLibrary.h"
+#include "link/Waits.h"
 
 namespace lumet {
 
@@ -18,14 +19,6 @@ namespace lumet {
 // bytes arrive and end once a whole reply is there (its length byte says
 // when), so only a silent controller costs the whole wait.
 enum class Timing { ReplyDriven, Fixed };
-
-// One exchange's wait: `attempts` reads `interval` apart, each into at most
-// `capacity` bytes. A silent controller costs interval x attempts either way.
-struct ReplyWait {
-    std::chrono::milliseconds interval;
-    int attempts;
-    std::size_t capacity;
-};
 
 enum class LineFailure {
     None,

@@ -71,6 +71,10 @@ inline constexpr std::uint8_t kParameterBlockMark = 'Q';
 inline constexpr std::uint8_t kAnnouncementMark = 'P';
 inline constexpr std::uint8_t kAcknowledgement[3] = {'R', 'o', 'k'};
 
+// Controllers answer on device IDs 0 to 3; a product/step controller only on 0.
+inline constexpr std::uint8_t kDeviceIdCount = 4;
+inline constexpr std::uint8_t kProductStepDeviceId = 0;
+
 // Device kinds named by an announcement.
 inline constexpr std::uint8_t kKindSixChannel = 1;
 inline constexpr std::uint8_t kKindFourChannelUv = 2;

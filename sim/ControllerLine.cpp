@@ -20,8 +20,6 @@ constexpr std::size_t kDevice = 4;
 constexpr std::size_t kCommand = 5;
 constexpr std::size_t kArgument = 6;
 
-constexpr std::uint8_t kProductStepDeviceId = 0;
-
 Bytes Acknowledgement() {
     return EncodeReply(protocol::kAcknowledgement);
 }
@@ -76,7 +74,8 @@ Bytes ControllerLine::Handle(const Bytes& frame) {
     }
     const std::uint8_t deviceId = frame[kDevice];
     if (productStep_) {
-        return deviceId == kProductStepDeviceId ? HandleProductStep(*productStep_, frame) : Bytes{};
+        return deviceId == protocol::kProductStepDeviceId ? HandleProductStep(*productStep_, frame)
+                                                          : Bytes{};
     }
     SixChannelController* controller = FindSixChannel(deviceId);
     if (controller == nullptr) {
@@ -90,8 +89,8 @@ Bytes ControllerLine::HandleAddressing(std::uint8_t command, std::uint8_t device
     if (command == static_cast<std::uint8_t>(Command::AssignId)) {
         return AssignId(deviceId);
     }
-    const bool present =
-        productStep_ ? deviceId == kProductStepDeviceId : FindSixChannel(deviceId) != nullptr;
+    const bool present = productStep_ ? deviceId == protocol::kProductStepDeviceId
+                                      : FindSixChannel(deviceId) != nullptr;
     return present ? Acknowledgement() : Bytes{};
 }
 

@@ -3,25 +3,20 @@
 
 #include "link/Frames.h"
 #include "link/Replies.h"
+#include "link/Waits.h"
 #include "pages/product_step/PsTwoChCtl.h"
 
 namespace lumet {
-
-namespace {
-
-constexpr std::chrono::milliseconds kReplyWait{1500};
-
-}  // namespace
 
 void CPsTwoChCtl::ReadParameters() {
     if (m_pComm == nullptr) {
         return;
     }
     // Bytes that do not arrive read as '0', which no reply begins with.
-    std::array<std::uint8_t, 1024> buffer{};
+    std::array<std::uint8_t, waits::kProductStepRead.capacity> buffer{};
     buffer.fill('0');
-    SendFrame(ParameterReadFrame(0));
-    GetHost().Sleep(kReplyWait);
+    SendFrame(ParameterReadFrame(protocol::kProductStepDeviceId));
+    GetHost().Sleep(waits::kProductStepRead.interval);
     // A block cut short changes nothing, rather than fill the table with bytes that never
     // came. A block without its envelope counts.
     const auto payload = m_pComm->ReadReplyPayload(buffer, CMyComm::BareBytes::AsPayload);

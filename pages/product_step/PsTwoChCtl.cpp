@@ -11,7 +11,7 @@ using namespace product_step;
 
 namespace {
 
-constexpr std::uint8_t kDeviceId = 0;
+constexpr std::uint8_t kDeviceId = protocol::kProductStepDeviceId;
 constexpr int kMaxTime = 999;
 constexpr int kMaxBrightness = 100;
 bool IsIndex(std::int32_t value, int count) {

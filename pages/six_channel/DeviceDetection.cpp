@@ -4,6 +4,7 @@
 #include "link/Frames.h"
 #include "link/Replies.h"
 #include "link/Reply.h"
+#include "link/Waits.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "pages/six_channel/Texts.h"
 #include "resources/SixChannelIds.h"
@@ -14,12 +15,7 @@ using namespace six_channel;
 
 namespace {
 
-constexpr int kDeviceIds = 4;
-constexpr int kProbeAttempts = 3;
-constexpr std::chrono::milliseconds kProbeWait{300};
-constexpr std::chrono::milliseconds kParameterWait{100};
-constexpr int kAssignAttempts = 10;
-constexpr std::chrono::milliseconds kAssignWait{100};
+constexpr int kDeviceIds = protocol::kDeviceIdCount;
 
 std::string DeviceEntry(int deviceId) {
     return captions::kDeviceEntryPrefix + std::to_string(deviceId);
@@ -39,7 +35,7 @@ void CFourChDigCtl::DetectDevices() {
     int found = 0;
     // One buffer for every ID and attempt; the '0's written before each read keep
     // an earlier ID's acknowledgement from counting for a silent one.
-    std::array<std::uint8_t, 10> buffer{};
+    std::array<std::uint8_t, waits::kProbe.capacity> buffer{};
     bool lineDied = false;
     for (int deviceId = 0; deviceId < kDeviceIds && !lineDied; ++deviceId) {
         // What came before the probe (a reply sent unasked, one that came late)
@@ -51,8 +47,8 @@ void CFourChDigCtl::DetectDevices() {
             lineDied = true;
             break;
         }
-        for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-            GetHost().Sleep(kProbeWait);
+        for (int attempt = 0; attempt < waits::kProbe.attempts; ++attempt) {
+            GetHost().Sleep(waits::kProbe.interval);
             std::fill_n(buffer.begin(), 3, '0');
             m_pComm->ReadReply(buffer);
             if (IsAcknowledgement(buffer)) {
@@ -88,10 +84,10 @@ void CFourChDigCtl::ReadParameters(int deviceId) {
     if (m_pComm == nullptr) {
         return;
     }
-    std::array<std::uint8_t, 64> buffer{};
+    std::array<std::uint8_t, waits::kSixChannelRead.capacity> buffer{};
     buffer.fill('0');
     m_pComm->Send(ParameterReadFrame(static_cast<std::uint8_t>(deviceId)));
-    GetHost().Sleep(kParameterWait);
+    GetHost().Sleep(waits::kSixChannelRead.interval);
     // A block cut short changes nothing: its missing bytes would show values the
     // controller does not have. A block without its envelope counts.
     const auto payload = m_pComm->ReadReplyPayload(buffer, CMyComm::BareBytes::AsPayload);
@@ -135,9 +131,9 @@ void CFourChDigCtl::AssignDeviceId() {
         return;
     }
     m_pComm->Send(IdAssignmentFrame(static_cast<std::uint8_t>(target)));
-    std::array<std::uint8_t, 100> buffer{};
-    for (int attempt = 0; attempt < kAssignAttempts; ++attempt) {
-        GetHost().Sleep(kAssignWait);
+    std::array<std::uint8_t, waits::kIdAssignment.capacity> buffer{};
+    for (int attempt = 0; attempt < waits::kIdAssignment.attempts; ++attempt) {
+        GetHost().Sleep(waits::kIdAssignment.interval);
         m_pComm->ReadReply(buffer);
         if (IsAcknowledgement(buffer)) {
             GetHost().ShowMessage({captions::kAssignSucceeded, MessageIcon::None});

@@ -312,7 +312,7 @@ ExitCode Commands::ProductStepSet(ControllerClient& client) {
 }
 
 ExitCode Commands::ProductStepSaveParameters(ControllerClient& client) {
-    if (!client.Send(SaveParametersFrame(0))) {
+    if (!client.Send(SaveParametersFrame(protocol::kProductStepDeviceId))) {
         return LineFault("asking the product/step controller to keep its parameters");
     }
     // The controller does not answer this frame, so there is nothing to confirm.
