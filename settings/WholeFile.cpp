@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "link/WriteAll.h"
+
 namespace lumet::settings {
 
 namespace {
@@ -66,21 +68,9 @@ public:
         }
         return true;
     }
-    bool WriteAll(std::span<const char> bytes) {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written == 0) {
-                errno = ENOSPC;  // a file that takes no byte has no room left
-            }
-            if (written <= 0) {
-                return false;
-            }
-            bytes = bytes.subspan(static_cast<std::size_t>(written));
-        }
-        return true;
+    bool Write(std::span<const char> bytes) {
+        errno = WriteAll(descriptor_, bytes);
+        return errno == 0;
     }
     // Every byte on the disk, then the file in the target's place.
     bool Commit(const std::filesystem::path& target) {
@@ -141,7 +131,7 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const c
     }
     Temporary file;
     if (!file.Create(target, kept.value_or(0666)) ||
-        (kept && ::fchmod(file.Descriptor(), *kept) != 0) || !file.WriteAll(bytes) ||
+        (kept && ::fchmod(file.Descriptor(), *kept) != 0) || !file.Write(bytes) ||
         !file.Commit(target)) {
         return SystemReason(errno);
     }
