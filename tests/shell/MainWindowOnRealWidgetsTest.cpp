@@ -312,11 +312,12 @@ TEST(TraceWindowTest, ShowsTheLineLiveCappedAndSavesIt) {
     }
     EXPECT_EQ(view.LineCount(), TraceWindow::kMaxLines);
     const QString path = QDir::temp().filePath(QStringLiteral("lumet-trace-test.txt"));
-    ASSERT_TRUE(view.SaveTo(path));
+    ASSERT_EQ(view.SaveTo(path), std::nullopt);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().count('\n'), TraceWindow::kMaxLines);
     saved.remove();
+    EXPECT_EQ(view.SaveTo(QStringLiteral("/dev/full")), "is a character device");
     view.Clear();
     EXPECT_EQ(view.LineCount(), 0);
 }
