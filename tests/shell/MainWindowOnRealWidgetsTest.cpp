@@ -317,9 +317,11 @@ TEST(TraceWindowTest, ShowsTheLineLiveCappedAndSavesIt) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().count('\n'), TraceWindow::kMaxLines);
     saved.remove();
-    EXPECT_EQ(view.SaveTo(QStringLiteral("/dev/full")), "is a character device");
     view.Clear();
     EXPECT_EQ(view.LineCount(), 0);
+    // A short text that a buffer holds until the file is closed is not said saved either.
+    trace.Write(1, frame, 3);
+    EXPECT_EQ(view.SaveTo(QStringLiteral("/dev/full")), "is a character device");
 }
 
 TEST(StartOptions, ProductStepAddsTheSecondPage) {
