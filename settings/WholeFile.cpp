@@ -122,6 +122,10 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const c
         if (const auto reason = NotRegular(status.st_mode)) {
             return reason;
         }
+        // Replacing takes only the folder's permission; the file's own is honoured too.
+        if (::access(target.c_str(), W_OK) != 0) {
+            return SystemReason(errno);
+        }
         kept = status.st_mode & 07777;
     } else if (errno != ENOENT) {
         return SystemReason(errno);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -248,6 +249,19 @@ TEST(SettingsFile, OnlyARegularFileIsWrittenOverAndALinkIsFollowed) {
     if (!device) {
         GTEST_SKIP() << "no device node could be made here (it needs root)";
     }
+}
+
+// The folder would let the file be replaced; the file's own permissions would not.
+TEST(SettingsFile, AFileThatMayNotBeWrittenIsNotReplaced) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    testing::TemporaryFolder folder("settings-file");
+    const std::filesystem::path path = folder.Path() / "one.json";
+    std::ofstream(path) << "an earlier file\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(WriteFile(path.string(), {0, SampleSixChannel()}), "Permission denied");
+    EXPECT_EQ(Contents(path), "an earlier file\n");
 }
 
 // The settings file and the folder's entries after a write that failed part way: as before.
