@@ -194,7 +194,7 @@ ProductStepBlock ReadProductStep(Reader& reader, const QJsonObject& root) {
 }
 
 // The first key that an object holds twice, with where it stands; QJsonDocument keeps the
-// last silently. `text` has been parsed already, so it is well-formed JSON.
+// last silently. Run on text that has parsed, but checked as it goes all the same.
 std::optional<std::string> DuplicateKey(const QByteArray& text) {
     struct Open {
         bool object;
@@ -206,21 +206,23 @@ std::optional<std::string> DuplicateKey(const QByteArray& text) {
         const char c = text[at];
         if (c == '{' || c == '[') {
             open.push_back({c == '{', c == '{', {}});
-        } else if (c == '}' || c == ']') {
+        } else if ((c == '}' || c == ']') && !open.empty()) {
             open.pop_back();
-        } else if (c == ',' && open.back().object) {
-            open.back().keyNext = true;
+        } else if (c == ',' && !open.empty()) {
+            open.back().keyNext = open.back().object;
         } else if (c == '"') {
             const qsizetype start = at;
-            for (++at; text[at] != '"'; ++at) {
+            for (++at; at < text.size() && text[at] != '"'; ++at) {
                 at += text[at] == '\\' ? 1 : 0;
             }
             if (!open.empty() && open.back().keyNext) {
                 open.back().keyNext = false;
-                const QByteArray quoted = text.mid(start, at + 1 - start);
                 // Escapes decoded, so that "\u0066an" is found to be "fan".
                 const QString key =
-                    QJsonDocument::fromJson("[" + quoted + "]").array().first().toString();
+                    QJsonDocument::fromJson("[" + text.mid(start, at + 1 - start) + "]")
+                        .array()
+                        .first()
+                        .toString();
                 if (!open.back().keys.insert(key).second) {
                     return "key \"" + key.toStdString() + "\" appears twice, at character " +
                            std::to_string(start);
