@@ -1,12 +1,13 @@
 #include "settings/SettingsFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <type_traits>
+
+#include "settings/WholeFile.h"
 
 namespace lumet::settings {
 
@@ -192,6 +193,46 @@ ProductStepBlock ReadProductStep(Reader& reader, const QJsonObject& root) {
     return block;
 }
 
+// The first key that an object holds twice, with where it stands; QJsonDocument keeps the
+// last silently. Run on text that has parsed, but checked as it goes all the same.
+std::optional<std::string> DuplicateKey(const QByteArray& text) {
+    struct Open {
+        bool object;
+        bool keyNext;  // in an object, the next string is a key
+        std::set<QString> keys;
+    };
+    std::vector<Open> open;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '{' || c == '[') {
+            open.push_back({c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !open.empty()) {
+            open.pop_back();
+        } else if (c == ',' && !open.empty()) {
+            open.back().keyNext = open.back().object;
+        } else if (c == '"') {
+            const qsizetype start = at;
+            for (++at; at < text.size() && text[at] != '"'; ++at) {
+                at += text[at] == '\\' ? 1 : 0;
+            }
+            if (!open.empty() && open.back().keyNext) {
+                open.back().keyNext = false;
+                // Escapes decoded, so that "\u0066an" is found to be "fan".
+                const QString key =
+                    QJsonDocument::fromJson("[" + text.mid(start, at + 1 - start) + "]")
+                        .array()
+                        .first()
+                        .toString();
+                if (!open.back().keys.insert(key).second) {
+                    return "key \"" + key.toStdString() + "\" appears twice, at character " +
+                           std::to_string(start);
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void Compare(std::vector<std::string>& differences, const std::string& what, int wanted, int read) {
     if (wanted != read) {
         differences.push_back(what + ": " + std::to_string(wanted) + " wanted, " +
@@ -276,11 +317,8 @@ QByteArray ToJson(const ControllerSettings& settings) {
 }
 
 std::optional<std::string> WriteFile(const std::string& path, const ControllerSettings& settings) {
-    QSaveFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly) && file.write(ToJson(settings)) >= 0 && file.commit()) {
-        return std::nullopt;
-    }
-    return file.errorString().toStdString();
+    const QByteArray text = ToJson(settings);
+    return WriteWhole(path, std::span(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text) {
@@ -288,10 +326,14 @@ std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text) {
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
         return Refusal{"not a settings file: " + error.errorString().toStdString() +
-                       " at character " + std::to_string(error.offset)};
+                           " at character " + std::to_string(error.offset),
+                       true};
     }
     if (!document.isObject()) {
-        return Refusal{"not a settings file: no JSON object"};
+        return Refusal{"not a settings file: no JSON object", true};
+    }
+    if (const std::optional<std::string> key = DuplicateKey(text)) {
+        return Refusal{"not a settings file: " + *key, true};
     }
     const QJsonObject root = document.object();
     Reader reader;
@@ -320,20 +362,20 @@ std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text) {
 
 std::variant<ControllerSettings, Refusal> ReadFile(const std::string& path) {
     // A product/step file, the larger kind, is about 12 KiB.
-    constexpr qint64 kLargest = 1 << 20;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Refusal{"cannot read " + path + ": " + file.errorString().toStdString(), true};
+    constexpr std::size_t kLargest = 1 << 20;
+    const auto read = ReadWhole(path, kLargest);
+    if (const auto* reason = std::get_if<std::string>(&read)) {
+        return Refusal{"cannot read " + path + ": " + *reason, true};
     }
-    const QByteArray text = file.read(kLargest + 1);
-    if (text.size() > kLargest) {
-        return Refusal{path + ": larger than any settings file"};
+    const QByteArray& text = std::get<QByteArray>(read);
+    if (static_cast<std::size_t>(text.size()) > kLargest) {
+        return Refusal{path + ": larger than any settings file", true};
     }
-    auto read = FromJson(text);
-    if (auto* refusal = std::get_if<Refusal>(&read)) {
+    auto settings = FromJson(text);
+    if (auto* refusal = std::get_if<Refusal>(&settings)) {
         refusal->reason = path + ": " + refusal->reason;
     }
-    return read;
+    return settings;
 }
 
 std::vector<std::string> Differences(const ParameterBlock& wanted, const ParameterBlock& read) {

@@ -45,14 +45,16 @@ QJsonObject ToJsonObject(const ControllerSettings& settings);
 // Indented, one value per line, ending in a newline.
 QByteArray ToJson(const ControllerSettings& settings);
 
-// Writes the file whole or not at all: a reader never finds half a file. Nothing on
-// success, else why not.
+// Writes the file whole or not at all: a reader never finds half a file, and a write that
+// fails leaves the old file as it was. Nothing on success, else why not.
 std::optional<std::string> WriteFile(const std::string& path, const ControllerSettings& settings);
 
 // Why a file cannot be loaded, in one line.
 struct Refusal {
     std::string reason;
-    bool unreadable = false;  // the file itself could not be read, whatever it holds
+    // The file could not be read as JSON at all (missing, not a regular file, too large, not
+    // JSON, a key given twice), rather than read and found not to fit.
+    bool unreadable = false;
 };
 std::variant<ControllerSettings, Refusal> FromJson(const QByteArray& text);
 // The same for a file, which is not read past the size no settings file reaches.

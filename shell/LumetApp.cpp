@@ -1,7 +1,6 @@
 #include "shell/LumetApp.h"
 
 #include <QLoggingCategory>
-#include <iostream>
 #include <optional>
 
 #include "link/TraceFile.h"
@@ -20,8 +19,8 @@ bool CLumetApp::InitInstance(const StartOptions& options) {
     QtSerialLibrary serial;
     TrafficTrace line(serial);
     std::optional<TraceFile> traceFile;
-    if (!options.traceFile.empty() && !traceFile.emplace(line, options.traceFile).IsOpen()) {
-        std::cerr << "lumet: cannot write the trace to " << options.traceFile << "\n";
+    if (!options.traceFile.empty()) {
+        traceFile.emplace(line, options.traceFile);
     }
     // QT_LOGGING_RULES="lumet.line.debug=true" turns it on, like any Qt logging category.
     if (lcLine().isDebugEnabled()) {
@@ -31,6 +30,9 @@ bool CLumetApp::InitInstance(const StartOptions& options) {
     CLumetDlg dialog(line, host);
     dialog.SetTrafficTrace(&line);
     dialog.Create(CLumetDlg::IDD, nullptr);
+    if (traceFile) {
+        dialog.WatchTraceFile(*traceFile, options.traceFile);
+    }
     if (options.productStepPage) {
         dialog.ShowProductStepPage();
     }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include "resources/Icons.h"
@@ -210,6 +211,14 @@ void CLumetDlg::ShowTraceWindow() {
     }
     traceWindow_->show();
     traceWindow_->raise();
+}
+
+void CLumetDlg::WatchTraceFile(TraceFile& file, const std::string& path) {
+    file.OnFailure([window = QPointer<CLumetDlg>(this), path](const std::string& reason) {
+        if (window) {
+            window->Log("-->通信记录无法写入 " + path + ": " + reason);
+        }
+    });
 }
 
 void CLumetDlg::contextMenuEvent(QContextMenuEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "link/MyComm.h"
 #include "link/SerialLibrary.h"
+#include "link/TraceFile.h"
 #include "pages/product_step/PsTwoChCtl.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "shell/TabSheet.h"
@@ -60,6 +61,9 @@ public:
     // The line's trace, which the window's menu then offers to show.
     void SetTrafficTrace(TrafficTrace* trace) { trace_ = trace; }
     void ShowTraceWindow();
+    // The file given with --trace: the event log says once when it cannot be written, for as
+    // long as the window lives (which must be created).
+    void WatchTraceFile(TraceFile& file, const std::string& path);
     void OnSysCommand(unsigned id);
     // The selected controller's settings to a file the operator names, and back.
     void ExportSettings();

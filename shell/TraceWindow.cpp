@@ -1,11 +1,12 @@
 #include "shell/TraceWindow.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "settings/WholeFile.h"
 
 namespace lumet {
 
@@ -64,20 +65,21 @@ void TraceWindow::StopListening() {
     }
 }
 
-bool TraceWindow::SaveTo(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        return false;
-    }
+std::optional<std::string> TraceWindow::SaveTo(const QString& path) const {
     const QByteArray text = Text().toUtf8() + '\n';
-    return file.write(text) == text.size();
+    return settings::WriteWhole(path.toStdString(),
+                                std::span(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 void TraceWindow::Save() {
     const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(kTitle),
                                                       QStringLiteral("lumet-trace.txt"));
-    if (!path.isEmpty() && !SaveTo(path)) {
-        QMessageBox::warning(this, QString::fromUtf8(kTitle), path);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const std::optional<std::string> error = SaveTo(path)) {
+        QMessageBox::warning(this, QString::fromUtf8(kTitle),
+                             path + QStringLiteral(": ") + QString::fromStdString(*error));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <optional>
+#include <string>
 
 #include "link/TrafficTrace.h"
 
@@ -22,8 +23,8 @@ public:
     QString Text() const { return view_->toPlainText(); }
     int LineCount() const;
     void Clear() { view_->clear(); }
-    // False when the file cannot be written.
-    bool SaveTo(const QString& path) const;
+    // Nothing when the file holds the text, else why not (and the file is as it was).
+    std::optional<std::string> SaveTo(const QString& path) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

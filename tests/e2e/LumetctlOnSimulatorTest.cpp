@@ -232,5 +232,23 @@ TEST_F(LumetctlOnSimulator, TheTraceHoldsEveryFrameBothWays) {
     EXPECT_LT(sent, received);
 }
 
+// A trace the disk does not take is said once; the command's own outcome stands.
+TEST_F(LumetctlOnSimulator, ATraceThatCannotBeWrittenIsSaidOnce) {
+    SimulatorProcess line({"--ids", "0"});
+    const Outcome shown = Lumetctl(line, {"--trace", "/dev/full", "show", "0"});
+    EXPECT_EQ(shown.exit, 0);
+    EXPECT_EQ(shown.out.rfind("device ID 0, six-channel", 0), 0u) << shown.out;
+    EXPECT_EQ(shown.err,
+              "lumetctl: cannot write the trace to /dev/full: No space left on device; the "
+              "trace ends there\n");
+
+    const Outcome unopened =
+        Lumetctl(line, {"--trace", PathOf("no-such-folder/line.log"), "show", "0"});
+    EXPECT_EQ(unopened.exit, 2);
+    EXPECT_EQ(unopened.err, "lumetctl: cannot write the trace to " +
+                                PathOf("no-such-folder/line.log").toStdString() +
+                                ": No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace lumet

@@ -91,7 +91,26 @@ TEST_F(TrafficTraceTest, ATraceFileAppendsWhileItLivesAndSaysWhenItCannotWrite) 
 
     TraceFile unwritable(trace, (folder.Path() / "no-such-folder" / "line.log").string());
     EXPECT_FALSE(unwritable.IsOpen());
+    std::vector<std::string> told;
+    unwritable.OnFailure([&](const std::string& reason) { told.push_back(reason); });
     trace.Write(1, bytes, 2);
+    EXPECT_EQ(told, std::vector<std::string>{"No such file or directory"});
+}
+
+// A disk that takes no more lines is told once, and the trace goes on for its other listeners.
+TEST_F(TrafficTraceTest, ATraceFileThatCannotBeWrittenSaysSoOnce) {
+    trace.Listen([this](const std::string& line) { lines.push_back(line); });
+    TraceFile full(trace, "/dev/full");
+    ASSERT_TRUE(full.IsOpen());
+    std::vector<std::string> told;
+    full.OnFailure([&](const std::string& reason) { told.push_back(reason); });
+    const std::uint8_t bytes[] = {0xAB, 0xBA};
+    trace.Write(1, bytes, 2);
+    trace.Write(1, bytes, 2);
+    EXPECT_EQ(told, std::vector<std::string>{"No space left on device"});
+    EXPECT_EQ(full.Failure(), "No space left on device");
+    EXPECT_FALSE(full.IsOpen());
+    EXPECT_EQ(lines.size(), 2u);
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "settings/SettingsFile.h"
+#include "support/SpecialFiles.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::settings {
@@ -34,6 +41,17 @@ ProductStepBlock SampleProductStep() {
 
 QJsonObject Document(const ControllerSettings& settings) {
     return QJsonDocument::fromJson(ToJson(settings)).object();
+}
+
+std::string Contents(const std::filesystem::path& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// The JSON text with `inserted` put in right before the first `before`.
+QByteArray Inserted(QByteArray text, const char* before, const char* inserted) {
+    return text.insert(text.indexOf(before), inserted);
 }
 
 TEST(SettingsFile, EitherKindComesBackAsItWasWritten) {
@@ -91,14 +109,27 @@ TEST(SettingsFile, RefusesWhatItCannotLoadAndSaysWhy) {
     second["products"] = products;
     stepChannels[1] = second;
 
+    const QByteArray sixText = QJsonDocument(six).toJson();
+    const QByteArray tableText = QJsonDocument(table).toJson();
+
+    // Text that is no settings file at all is unreadable; one that reads but does not fit is not.
     struct Case {
         const char* name;
         QByteArray text;
         const char* reason;
+        bool unreadable = false;
     };
     const Case cases[] = {
-        {"not JSON", "{\"format_version\": 1,", "not a settings file: "},
-        {"a list", "[1, 2]", "not a settings file: no JSON object"},
+        {"not JSON", "{\"format_version\": 1,", "not a settings file: ", true},
+        {"a list", "[1, 2]", "not a settings file: no JSON object", true},
+        {"a key twice", Inserted(sixText, "\"logo\"", "\"logo\": 0, "),
+         "not a settings file: key \"logo\" appears twice", true},
+        {"a key twice, spelt otherwise", Inserted(sixText, "\"fan\"", "\"\\u0066an\": 0, "),
+         "not a settings file: key \"fan\" appears twice", true},
+        {"a key twice in a channel", Inserted(sixText, "\"brightness\"", "\"brightness\": 0, "),
+         "not a settings file: key \"brightness\" appears twice", true},
+        {"a key twice in a product", Inserted(tableText, "\"time\"", "\"time\": [], "),
+         "not a settings file: key \"time\" appears twice", true},
         {"newer format", changed(six, "format_version", 2),
          "written in settings format 2, newer than this program's 1; use a newer lumet"},
         {"unknown kind", changed(six, "controller", "dimmer"),
@@ -126,7 +157,10 @@ TEST(SettingsFile, RefusesWhatItCannotLoadAndSaysWhy) {
         ASSERT_TRUE(std::holds_alternative<Refusal>(read));
         EXPECT_EQ(std::get<Refusal>(read).reason.rfind(c.reason, 0), 0u)
             << std::get<Refusal>(read).reason;
+        EXPECT_EQ(std::get<Refusal>(read).unreadable, c.unreadable);
     }
+    // The same keys in different objects are no duplicates.
+    EXPECT_TRUE(std::holds_alternative<ControllerSettings>(FromJson(tableText)));
 }
 
 TEST(SettingsFile, AFileIsReadWhole) {
@@ -149,10 +183,127 @@ TEST(SettingsFile, AFileIsReadWhole) {
     std::filesystem::resize_file(huge, 8 << 20);
     const auto tooLarge = ReadFile(huge);
     ASSERT_TRUE(std::holds_alternative<Refusal>(tooLarge));
-    EXPECT_FALSE(std::get<Refusal>(tooLarge).unreadable);
+    EXPECT_TRUE(std::get<Refusal>(tooLarge).unreadable);
     EXPECT_EQ(std::get<Refusal>(tooLarge).reason, huge + ": larger than any settings file");
     EXPECT_TRUE(
         WriteFile((folder.Path() / "no-folder" / "x.json").string(), {0, SampleSixChannel()}));
+}
+
+// Opening a FIFO for reading blocks until a writer comes, and opening a device may act on it.
+TEST(SettingsFile, OnlyARegularFileIsRead) {
+    testing::TemporaryFolder folder("settings-file");
+    ASSERT_TRUE(testing::MakeFifo(folder.Path() / "fifo"));
+    const struct {
+        std::filesystem::path path;
+        const char* what;
+    } cases[] = {
+        {folder.Path() / "fifo", "is a FIFO"},
+        {folder.Path(), "is a directory"},
+        {"/dev/null", "is a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto read = ReadFile(c.path.string());
+        ASSERT_TRUE(std::holds_alternative<Refusal>(read));
+        EXPECT_EQ(std::get<Refusal>(read).reason, "cannot read " + c.path.string() + ": " + c.what);
+        EXPECT_TRUE(std::get<Refusal>(read).unreadable);
+    }
+}
+
+// Writing over a FIFO or a device would replace the node with a regular file.
+TEST(SettingsFile, OnlyARegularFileIsWrittenOverAndALinkIsFollowed) {
+    testing::TemporaryFolder folder("settings-file");
+    const std::filesystem::path& at = folder.Path();
+    ASSERT_TRUE(testing::MakeFifo(at / "fifo"));
+    std::filesystem::create_directory(at / "folder");
+    std::filesystem::create_symlink("fifo", at / "link-to-fifo");
+    const bool device = testing::MakeFullDevice(at / "full");
+    struct Case {
+        std::filesystem::path path;
+        const char* reason;
+        std::filesystem::file_type stays;
+    };
+    std::vector<Case> cases = {
+        {at / "fifo", "is a FIFO", std::filesystem::file_type::fifo},
+        {at / "folder", "is a directory", std::filesystem::file_type::directory},
+        {at / "link-to-fifo", "is a FIFO", std::filesystem::file_type::symlink},
+    };
+    if (device) {
+        cases.push_back(
+            {at / "full", "is a character device", std::filesystem::file_type::character});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(WriteFile(c.path.string(), {0, SampleSixChannel()}), c.reason);
+        EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), c.stays);
+    }
+
+    // Through a link, the file it names takes the settings and the link stays.
+    std::ofstream(at / "one.json") << "an earlier file\n";
+    std::filesystem::permissions(at / "one.json", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("one.json", at / "link");
+    ASSERT_EQ(WriteFile((at / "link").string(), {3, SampleSixChannel()}), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(at / "link"));
+    EXPECT_EQ(Contents(at / "one.json"), ToJson({3, SampleSixChannel()}).toStdString());
+    EXPECT_EQ(std::filesystem::status(at / "one.json").permissions(), std::filesystem::perms(0640));
+    if (!device) {
+        GTEST_SKIP() << "no device node could be made here (it needs root)";
+    }
+}
+
+// The folder would let the file be replaced; the file's own permissions would not.
+TEST(SettingsFile, AFileThatMayNotBeWrittenIsNotReplaced) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    testing::TemporaryFolder folder("settings-file");
+    const std::filesystem::path path = folder.Path() / "one.json";
+    std::ofstream(path) << "an earlier file\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(WriteFile(path.string(), {0, SampleSixChannel()}), "Permission denied");
+    EXPECT_EQ(Contents(path), "an earlier file\n");
+}
+
+// The settings file and the folder's entries after a write that failed part way: as before.
+void ExpectAFailedWriteChangesNothing(const std::filesystem::path& path, const char* reason) {
+    const std::string before = Contents(path);
+    const auto entries = [&] {
+        std::set<std::filesystem::path> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+            names.insert(entry.path());
+        }
+        return names;
+    };
+    const auto entriesBefore = entries();
+    EXPECT_EQ(WriteFile(path.string(), {0, SampleProductStep()}), reason);
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(entries(), entriesBefore);
+}
+
+TEST(SettingsFile, AFullDiskLeavesTheOldFileAsItWas) {
+    testing::TemporaryFolder folder("settings-file");
+    testing::SmallFilesystem disk(folder.Path());
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no filesystem could be mounted here (it needs root)";
+    }
+    std::ofstream(folder.Path() / "one.json") << "an earlier file\n";
+    ASSERT_TRUE(disk.Fill());
+    ExpectAFailedWriteChangesNothing(folder.Path() / "one.json", "No space left on device");
+}
+
+// The process's file size limit cuts a write short as a full disk does, without root.
+TEST(SettingsFile, AWriteCutShortLeavesTheOldFileAsItWas) {
+    testing::TemporaryFolder folder("settings-file");
+    std::ofstream(folder.Path() / "one.json") << "an earlier file\n";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limit = before;
+    limit.rlim_cur = 4096;  // a product/step file is larger
+    const auto signal = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ExpectAFailedWriteChangesNothing(folder.Path() / "one.json", "File too large");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, signal);
 }
 
 TEST(SettingsFile, DifferencesNameTheValuesThatDidNotTake) {

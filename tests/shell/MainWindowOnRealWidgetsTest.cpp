@@ -312,13 +312,16 @@ TEST(TraceWindowTest, ShowsTheLineLiveCappedAndSavesIt) {
     }
     EXPECT_EQ(view.LineCount(), TraceWindow::kMaxLines);
     const QString path = QDir::temp().filePath(QStringLiteral("lumet-trace-test.txt"));
-    ASSERT_TRUE(view.SaveTo(path));
+    ASSERT_EQ(view.SaveTo(path), std::nullopt);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll().count('\n'), TraceWindow::kMaxLines);
     saved.remove();
     view.Clear();
     EXPECT_EQ(view.LineCount(), 0);
+    // A short text that a buffer holds until the file is closed is not said saved either.
+    trace.Write(1, frame, 3);
+    EXPECT_EQ(view.SaveTo(QStringLiteral("/dev/full")), "is a character device");
 }
 
 TEST(StartOptions, ProductStepAddsTheSecondPage) {

@@ -203,6 +203,31 @@ TEST_F(MainWindowTest, ReadResultsBecomeLogLines) {
     }
 }
 
+// The file given with --trace: a disk that takes no more lines is named in the event log once,
+// and so is a file that cannot be opened.
+TEST_F(MainWindowTest, ATraceFileThatCannotBeWrittenIsLoggedOnce) {
+    TrafficTrace line(serial);
+    TraceFile full(line, "/dev/full");
+    window->WatchTraceFile(full, "/dev/full");
+    EXPECT_TRUE(Log().empty());
+    const std::uint8_t bytes[] = {0xAB, 0xBA};
+    line.Write(1, bytes, 2);
+    line.Write(1, bytes, 2);
+    EXPECT_EQ(Log(),
+              std::vector<std::string>{"-->通信记录无法写入 /dev/full: No space left on device"});
+
+    TraceFile missing(line, "/no-such-folder/line.log");
+    window->WatchTraceFile(missing, "/no-such-folder/line.log");
+    EXPECT_EQ(window->m_listLog.GetText(0),
+              "-->通信记录无法写入 /no-such-folder/line.log: No such file or directory");
+
+    TraceFile later(line, "/dev/full");
+    window->WatchTraceFile(later, "/dev/full");
+    window.reset();
+    line.Write(1, bytes, 2);  // told after the window has gone: nobody to tell
+    EXPECT_EQ(later.Failure(), "No space left on device");
+}
+
 TEST_F(MainWindowTest, TheSixChannelPageIsTheOneTab) {
     auto* bar = window->findChild<QTabBar*>();
     ASSERT_NE(bar, nullptr);

@@ -12,6 +12,7 @@
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
 #include "support/RecordingHost.h"
+#include "support/SpecialFiles.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::testing {
@@ -109,11 +110,35 @@ TEST_F(SettingsMenuTest, NothingIsSentWithoutAPortAControllerOrAFitFile) {
 
 TEST_F(SettingsMenuTest, AFileThatCannotBeWrittenIsShownWithItsReason) {
     OpenPortAndDetect();
-    const std::string path = PathOf("no-such-folder/one.json");
-    host.chosenFiles = {path};
-    window.ExportSettings();
-    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"无法写入设置文件!"});
-    EXPECT_EQ(host.messages[0].detail.rfind(path + ": ", 0), 0u);
+    ASSERT_TRUE(MakeFifo(PathOf("fifo")));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {PathOf("no-such-folder/one.json"), "No such file or directory"},
+        {PathOf("fifo"), "is a FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        host.messages.clear();
+        host.chosenFiles = {c.path};
+        window.ExportSettings();
+        ASSERT_EQ(MessageTexts(), std::vector<std::string>{"无法写入设置文件!"});
+        EXPECT_EQ(host.messages[0].detail, c.path + ": " + c.reason);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(PathOf("fifo")));
+}
+
+// A FIFO would hold the window until something writes to it.
+TEST_F(SettingsMenuTest, AFifoIsRefusedWithoutWaitingOnIt) {
+    OpenPortAndDetect();
+    ASSERT_TRUE(MakeFifo(PathOf("fifo")));
+    host.chosenFiles = {PathOf("fifo")};
+    window.ImportSettings();
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"导入设置失败!"});
+    EXPECT_EQ(host.messages[0].detail,
+              "cannot read " + PathOf("fifo") + ": is a FIFO; nothing was sent");
+    EXPECT_TRUE(serial.Writes().empty());
 }
 
 TEST_F(SettingsMenuTest, ValuesThatDidNotTakeAreNamed) {

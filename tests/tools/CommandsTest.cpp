@@ -10,6 +10,7 @@
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
 #include "support/SlowLine.h"
+#include "support/SpecialFiles.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::ctl {
@@ -189,11 +190,17 @@ TEST_F(LumetctlCommands, AFileIsCheckedBeforeAnythingIsSent) {
         ExitCode exit;
         const char* error;
     };
+    ASSERT_TRUE(testing::MakeFifo(folder.Path() / "fifo"));
+    std::string twice = saved.str();
+    twice.insert(twice.find("\"logo\""), "\"logo\": 0, ");
     const Case cases[] = {
         {"load 1 " + (folder.Path() / "missing.json").string(), ExitCode::BadArgument,
          "cannot read"},
+        {"load 1 " + (folder.Path() / "fifo").string(), ExitCode::BadArgument, ": is a FIFO\n"},
         {"load 1 " + FileIn("newer.json", newer), ExitCode::Refused, "settings format 2"},
-        {"load 1 " + FileIn("broken.json", "{"), ExitCode::Refused, "not a settings file"},
+        {"load 1 " + FileIn("broken.json", "{"), ExitCode::BadArgument, "not a settings file"},
+        {"load 1 " + FileIn("twice.json", twice), ExitCode::BadArgument,
+         "key \"logo\" appears twice"},
         {"load 2 " + (folder.Path() / "table.json").string(), ExitCode::Refused,
          "a product/step controller answers on device ID 0 only"},
     };
@@ -213,9 +220,36 @@ TEST_F(LumetctlCommands, AFileIsCheckedBeforeAnythingIsSent) {
 
 TEST_F(LumetctlCommands, ASaveThatCannotBeWrittenIsABadArgument) {
     UseLine(sim::ControllerLine::SixChannel({1}));
-    const std::string path = (folder.Path() / "no-such-folder" / "one.json").string();
+    ASSERT_TRUE(testing::MakeFifo(folder.Path() / "fifo"));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(folder.Path() / "no-such-folder" / "one.json").string(), "No such file or directory"},
+        {(folder.Path() / "fifo").string(), "is a FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Run("save 1 " + QString::fromStdString(c.path)), ExitCode::BadArgument);
+        EXPECT_EQ(err.str(), "lumetctl: cannot write " + c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST_F(LumetctlCommands, ASaveOntoAFullDiskKeepsTheOldFile) {
+    testing::SmallFilesystem disk(folder.Path());
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no filesystem could be mounted here (it needs root)";
+    }
+    UseLine(sim::ControllerLine::SixChannel({1}));
+    const std::string path = FileIn("one.json", "an earlier file\n");
+    ASSERT_TRUE(disk.Fill());
     EXPECT_EQ(Run("save 1 " + QString::fromStdString(path)), ExitCode::BadArgument);
-    EXPECT_EQ(err.str().rfind("lumetctl: cannot write " + path + ": ", 0), 0u) << err.str();
+    EXPECT_EQ(err.str(), "lumetctl: cannot write " + path + ": No space left on device\n");
+    EXPECT_EQ(out.str(), "");
+    std::stringstream kept;
+    kept << std::ifstream(path).rdbuf();
+    EXPECT_EQ(kept.str(), "an earlier file\n");
 }
 
 TEST_F(LumetctlCommands, ALineThatStopsTakingFramesMidLoadIsReportedAsSuch) {

@@ -74,11 +74,17 @@ int main(int argc, char** argv) {
     const Port port = ResolvePort(request, serial);
     lumet::TrafficTrace line(serial);
     std::optional<lumet::TraceFile> trace;
-    if (!request.traceFile.isEmpty() &&
-        !trace.emplace(line, request.traceFile.toStdString()).IsOpen()) {
-        std::cerr << "lumetctl: cannot write the trace to " << request.traceFile.toStdString()
-                  << "\n";
-        return Exit(ExitCode::BadArgument);
+    if (!request.traceFile.isEmpty()) {
+        const std::string path = request.traceFile.toStdString();
+        if (const auto& failure = trace.emplace(line, path).Failure()) {
+            std::cerr << "lumetctl: cannot write the trace to " << path << ": " << *failure << "\n";
+            return Exit(ExitCode::BadArgument);
+        }
+        // The command goes on and its status stands.
+        trace->OnFailure([path](const std::string& reason) {
+            std::cerr << "lumetctl: cannot write the trace to " << path << ": " << reason
+                      << "; the trace ends there\n";
+        });
     }
     if (line.Open(port.number) != 0 || line.Configure(port.number, lumet::SerialLibrary::kBaud19200,
                                                       lumet::SerialLibrary::kMode8N1) != 0) {
