@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make                      # the build
+    cmake g++ ninja-build               # the build
     qt6-base-dev qt6-serialport-dev     # Qt Widgets and QtSerialPort
     qt6-qpa-plugins                     # Qt's platform plugins, offscreen included (widget tests)
     qt6-translations-l10n               # Qt's own Chinese texts (message-box buttons)

@@ -8,9 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 scripts/deps.sh clang libclang-rt-14-dev
-cmake --preset fuzz >/dev/null
 targets=(reply_locator simulator page_replies exchanges settings_file)
-cmake --build --preset fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+scripts/build.sh fuzz "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh dpkg-dev file lintian desktop-file-utils appstream help2man
-cmake --preset package >/dev/null
-cmake --build --preset package -j"$(nproc)"
+scripts/build.sh package
 (cd build-package && cpack >/dev/null)
 package="$(ls "$PWD"/build-package/lumet_*.deb)"
 

@@ -17,8 +17,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
 fi
 
 scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
+scripts/build.sh release lumet lumet-sim
 
 if [ -z "${LUMET_COM1:-}" ]; then
     link="${XDG_RUNTIME_DIR:-/tmp}/lumet-sim-com1-$$"

@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh xvfb xauth
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target lumet-sim lumet-screenshot
+scripts/build.sh release lumet-sim lumet-screenshot
 
 link="$(mktemp -u /tmp/lumet-shot-XXXXXX)"
 build/sim/lumet-sim --link "$link" --ids 0,2 >/dev/null &

@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/format.sh --check
-cmake --preset test
-cmake --build --preset test -j"$(nproc)"
+scripts/build.sh test
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 ctest --preset test -j"$(nproc)"
