@@ -42,12 +42,13 @@ const char* const kTraceEntry = "通信记录...";
 
 CLumetDlg::CLumetDlg(SerialLibrary& serial, ui::Host& host, ConnectionWatchState& watch)
     : ui::Dialog(IDD, host),
+      portMessages_(host),
       m_hAppIcon(resources::AppIcon()),
       m_hIconOpen(resources::PortOpenIcon()),
       m_hIconClosed(resources::PortClosedIcon()),
       m_pageSixChannel(host),
       m_pageProductStep(host),
-      m_comm(serial, host),
+      m_comm(serial, portMessages_),
       serial_(serial),
       watch_(watch) {
     serial_.SetLossHandler([this](std::int32_t port) { OnPortLost(port); });
@@ -99,7 +100,7 @@ bool CLumetDlg::OnCommand(int id, ui::Notification notification) {
 
 void CLumetDlg::OnBnClickedOpenPort() {
     const int port = m_comboPort.GetCurSel();
-    if (GetDlgItemText(kOpenButton) == kOpenCaption) {
+    if (!m_comm.IsOpen()) {
         if (m_comm.OpenPort(port)) {
             m_comboPort.EnableWindow(false);
             Log("-->通信端口打开成功");
@@ -114,13 +115,13 @@ void CLumetDlg::OnBnClickedOpenPort() {
 }
 
 void CLumetDlg::OnPortLost(std::int32_t port) {
-    if (m_comm.m_bOpen && m_comm.m_nPort == port) {
+    if (m_comm.IsOpen() && m_comm.m_nPort == port) {
         ClosePort("-->通信端口已断开");
     }
 }
 
 void CLumetDlg::OnPortsChanged() {
-    if (!m_comm.m_bOpen) {
+    if (!m_comm.IsOpen()) {
         ShowPortDevices();
     }
 }
