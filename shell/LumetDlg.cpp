@@ -11,19 +11,16 @@
 #include <QTimer>
 
 #include "resources/Icons.h"
+#include "resources/MainIds.h"
 #include "resources/Strings.h"
 #include "shell/AboutDlg.h"
 #include "ui/DataExchange.h"
 
 namespace lumet {
 
-namespace {
+using namespace main_window;
 
-constexpr int kPortList = 1000;
-constexpr int kOpenButton = 1003;
-constexpr int kEventLog = 1004;
-constexpr int kTabControl = 1005;
-constexpr int kStatusIcon = 1019;
+namespace {
 
 constexpr int kPorts = 20;
 constexpr int kDefaultPort = 1;
