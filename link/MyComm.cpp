@@ -1,10 +1,8 @@
 #include "link/MyComm.h"
 
 #include <algorithm>
-#include <string>
 
 #include "link/Reply.h"
-#include "link/Texts.h"
 
 namespace lumet {
 
@@ -16,8 +14,8 @@ std::uint8_t Low8(std::uint16_t value) {
 
 }  // namespace
 
-CMyComm::CMyComm(SerialLibrary& serial, Notifier& notifier)
-    : serial_(serial), notifier_(notifier) {}
+CMyComm::CMyComm(SerialLibrary& serial, PortRefusals& refusals)
+    : serial_(serial), refusals_(refusals) {}
 
 CMyComm::~CMyComm() {
     if (m_bOpen) {
@@ -27,8 +25,7 @@ CMyComm::~CMyComm() {
 
 int CMyComm::OpenPort(std::int32_t port) {
     if (serial_.Open(port) != 0) {
-        notifier_.ShowMessage({"串口" + std::to_string(port) + "打开失败!", MessageIcon::Warning,
-                               serial_.LastError()});
+        refusals_.OpenFailed(port, serial_.LastError());
         return 0;
     }
     serial_.Configure(port, SerialLibrary::kBaud19200, SerialLibrary::kMode8N1);
@@ -77,7 +74,7 @@ std::optional<std::span<const std::uint8_t>> CMyComm::ReadReplyPayload(
 
 int CMyComm::Send(const RequestFrame& frame) {
     if (!m_bOpen) {
-        notifier_.ShowMessage({texts::kOpenPortFirst, MessageIcon::Warning});
+        refusals_.PortClosed();
         return 0;
     }
     return WriteFrame(frame) ? 1 : 0;

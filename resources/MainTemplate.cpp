@@ -1,6 +1,9 @@
+#include "resources/MainIds.h"
 #include "resources/Templates.h"
 
 namespace lumet::resources {
+
+using namespace main_window;
 
 // The six-channel page is 490 units wide. The window, the tab control, the
 // port frame and the event log are widened from 413, 408, 408 and 255 units
@@ -17,16 +20,20 @@ const DialogTemplate& MainTemplate() {
         false,
         {
             {kStaticId, ControlKind::GroupBox, "", {2, 3, 494, 38}},
-            {1000, ControlKind::ComboBox, "", {37, 16, 40, 14}, kSort | kVerticalScroll | kTabStop},
+            {kPortList,
+             ControlKind::ComboBox,
+             "",
+             {37, 16, 40, 14},
+             kSort | kVerticalScroll | kTabStop},
             {kStaticId, ControlKind::Static, "串口ID", {13, 18, 23, 13}},
-            {1019, ControlKind::StaticIcon, "", {84, 15, 20, 20}},
-            {1004,
+            {kStatusIcon, ControlKind::StaticIcon, "", {84, 15, 20, 20}},
+            {kEventLog,
              ControlKind::ListBox,
              "",
              {155, 8, 339, 31},
              kBorder | kVerticalScroll | kNotify | kSort | kTabStop},
-            {1005, ControlKind::TabControl, "", {2, 47, 494, 242}},
-            {1003, ControlKind::PushButton, "打开串口", {106, 14, 43, 15}, kTabStop},
+            {kTabControl, ControlKind::TabControl, "", {2, 47, 494, 242}},
+            {kOpenButton, ControlKind::PushButton, "打开串口", {106, 14, 43, 15}, kTabStop},
         },
         true,
     };

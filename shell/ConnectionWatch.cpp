@@ -1,11 +1,14 @@
 // The main window's connection watch: it alternates between arming timer 0
 // and reading what has arrived, logs which kind of controller announced
 // itself, and gives up at the fifth tick of the program's life.
+#include <algorithm>
 #include <array>
 
 #include "link/Protocol.h"
 #include "link/Replies.h"
 #include "link/Reply.h"
+#include "resources/MainIds.h"
+#include "resources/SixChannelIds.h"
 #include "shell/LumetDlg.h"
 
 namespace lumet {
@@ -15,17 +18,6 @@ namespace {
 constexpr int kTimerId = 0;
 constexpr std::chrono::milliseconds kTick{2000};
 constexpr int kTimeoutTick = 5;
-// Not in the window's template: setting its text changes nothing to be seen.
-constexpr int kConnectionLabel = 1002;
-
-constexpr std::array<int, 42> kSixChannelControls{
-    1000, 1001, 1002, 1003, 1004, 1005,  // work-mode lists
-    1007, 1010, 1013, 1016,              // mode sends, channels 1-4
-    1020, 1021,                          // stored configuration
-    1030, 1032, 1035, 1037, 1040, 1042, 1045, 1047, 1052, 1054, 1057, 1059,  // delay fields
-    1031, 1033, 1036, 1038, 1041, 1043, 1046, 1048, 1053, 1055, 1058, 1060,  // delay sends
-    1024, 1025, 1026, 1027, 1028, 1029,                                      // channel enables
-};
 
 }  // namespace
 
@@ -35,8 +27,15 @@ ConnectionWatchState& ConnectionWatchState::Program() {
 }
 
 void EnableSixChannelControls(CFourChDigCtl& page) {
-    for (const int id : kSixChannelControls) {
-        page.EnableDlgItem(id, true);
+    using namespace six_channel;
+    const auto enable = [&page](int id) { page.EnableDlgItem(id, true); };
+    std::ranges::for_each(kModeList, enable);
+    std::for_each_n(kModeSend.begin(), 4, enable);
+    enable(kReadStoredConfiguration);
+    enable(kSaveToEeprom);
+    for (const auto* ids :
+         {&kOnDelayEdit, &kOffDelayEdit, &kOnDelaySend, &kOffDelaySend, &kEnableBox}) {
+        std::ranges::for_each(*ids, enable);
     }
 }
 
@@ -72,11 +71,11 @@ void CLumetDlg::ActOnAnnouncement(std::span<const std::uint8_t> payload) {
     }
     if (announcement->kind == protocol::kKindSixChannel) {
         Log("-->连接成功(6通道点光源控制器)");
-        SetDlgItemText(kConnectionLabel, "连接设备");
+        SetDlgItemText(main_window::kConnectionLabel, "连接设备");
         EnableSixChannelControls(m_pageSixChannel);
     } else if (announcement->kind == protocol::kKindFourChannelUv) {
         Log("-->连接成功(4通道频UV灯控制器)");
-        SetDlgItemText(kConnectionLabel, "连接设备");
+        SetDlgItemText(main_window::kConnectionLabel, "连接设备");
     }
 }
 

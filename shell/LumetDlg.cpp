@@ -11,19 +11,16 @@
 #include <QTimer>
 
 #include "resources/Icons.h"
+#include "resources/MainIds.h"
 #include "resources/Strings.h"
 #include "shell/AboutDlg.h"
 #include "ui/DataExchange.h"
 
 namespace lumet {
 
-namespace {
+using namespace main_window;
 
-constexpr int kPortList = 1000;
-constexpr int kOpenButton = 1003;
-constexpr int kEventLog = 1004;
-constexpr int kTabControl = 1005;
-constexpr int kStatusIcon = 1019;
+namespace {
 
 constexpr int kPorts = 20;
 constexpr int kDefaultPort = 1;
@@ -42,12 +39,13 @@ const char* const kTraceEntry = "通信记录...";
 
 CLumetDlg::CLumetDlg(SerialLibrary& serial, ui::Host& host, ConnectionWatchState& watch)
     : ui::Dialog(IDD, host),
+      portMessages_(host),
       m_hAppIcon(resources::AppIcon()),
       m_hIconOpen(resources::PortOpenIcon()),
       m_hIconClosed(resources::PortClosedIcon()),
       m_pageSixChannel(host),
       m_pageProductStep(host),
-      m_comm(serial, host),
+      m_comm(serial, portMessages_),
       serial_(serial),
       watch_(watch) {
     serial_.SetLossHandler([this](std::int32_t port) { OnPortLost(port); });
@@ -99,7 +97,7 @@ bool CLumetDlg::OnCommand(int id, ui::Notification notification) {
 
 void CLumetDlg::OnBnClickedOpenPort() {
     const int port = m_comboPort.GetCurSel();
-    if (GetDlgItemText(kOpenButton) == kOpenCaption) {
+    if (!m_comm.IsOpen()) {
         if (m_comm.OpenPort(port)) {
             m_comboPort.EnableWindow(false);
             Log("-->通信端口打开成功");
@@ -114,13 +112,13 @@ void CLumetDlg::OnBnClickedOpenPort() {
 }
 
 void CLumetDlg::OnPortLost(std::int32_t port) {
-    if (m_comm.m_bOpen && m_comm.m_nPort == port) {
+    if (m_comm.IsOpen() && m_comm.m_nPort == port) {
         ClosePort("-->通信端口已断开");
     }
 }
 
 void CLumetDlg::OnPortsChanged() {
-    if (!m_comm.m_bOpen) {
+    if (!m_comm.IsOpen()) {
         ShowPortDevices();
     }
 }

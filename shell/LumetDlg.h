@@ -8,6 +8,7 @@
 #include "link/MyComm.h"
 #include "link/SerialLibrary.h"
 #include "link/TraceFile.h"
+#include "pages/PortMessages.h"
 #include "pages/product_step/PsTwoChCtl.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "shell/TabSheet.h"
@@ -25,14 +26,18 @@ struct ConnectionWatchState {
     static ConnectionWatchState& Program();
 };
 
-// Enables the six-channel page's mode lists and sends, stored-configuration
-// buttons, delay fields and sends, and channel-enable boxes (42 controls).
+// Enables the six-channel page's mode lists, the mode sends of channels 1 to 4
+// (not 5 and 6), the stored-configuration buttons, the delay fields and sends,
+// and the channel-enable boxes (42 controls).
 void EnableSixChannelControls(CFourChDigCtl& page);
 
 // The main window: the port list and its open/close button, the status
 // icon, the event log and the tab sheet with the six-channel page. It owns
 // the port object and is the only one that opens and closes it.
 class CLumetDlg : public ui::Dialog {
+    // Before the port object, which reports its refusals through it.
+    PortMessages portMessages_;
+
 public:
     static constexpr int IDD = 102;
     // The about command, as the system menu numbers it.
@@ -54,7 +59,7 @@ public:
     ui::CListBox m_listLog;
     CMyComm m_comm;
 
-    // Button 1003: opens the chosen port or closes the open one, by its caption.
+    // Button 1003: opens the chosen port or closes the open one.
     void OnBnClickedOpenPort();
     // Adds the product/step page as the next tab and shows it; once only.
     void ShowProductStepPage();

@@ -2,7 +2,6 @@
 // a file and back, through the same file format and load as lumetctl.
 
 #include "link/ControllerClient.h"
-#include "link/Texts.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLoad.h"
 #include "shell/LumetDlg.h"
@@ -57,21 +56,19 @@ std::string Joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::optional<std::uint8_t> CLumetDlg::SelectedController() {
-    if (!m_comm.m_bOpen) {
-        GetHost().ShowMessage({texts::kOpenPortFirst, MessageIcon::Warning});
+    if (!m_comm.IsOpen()) {
+        portMessages_.PortClosed();
         return std::nullopt;
     }
-    const ui::Dialog* active =
-        m_tabSheet.m_pPages[static_cast<std::size_t>(m_tabSheet.m_nActivePage)];
+    const ui::Dialog* active = m_tabSheet.ActivePage();
     if (active == &m_pageProductStep) {
         return std::uint8_t{0};  // the product/step controller answers on device ID 0 only
     }
-    const std::int32_t deviceId = m_pageSixChannel.m_nDeviceId;
-    if (deviceId < 0 || deviceId > 3) {
+    const std::optional<std::uint8_t> deviceId = m_pageSixChannel.SelectedDeviceId();
+    if (!deviceId) {
         GetHost().ShowMessage({kNoDeviceSelected, MessageIcon::Warning});
-        return std::nullopt;
     }
-    return static_cast<std::uint8_t>(deviceId);
+    return deviceId;
 }
 
 void CLumetDlg::ExportSettings() {

@@ -95,10 +95,10 @@ void CTabSheet::ActivatePage(int index) {
     if (index == m_nActivePage || index < 0 || index >= m_nPageCount) {
         return;
     }
-    m_pPages[m_nActivePage]->hide();
+    ActivePage()->hide();
     m_nActivePage = index;
     control_->SetCurFocus(index);
-    m_pPages[m_nActivePage]->show();
+    ActivePage()->show();
 }
 
 }  // namespace lumet

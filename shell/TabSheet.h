@@ -31,6 +31,8 @@ public:
     bool AddPage(const std::string& title, ui::Dialog* page, int templateId);
     // Shows page `index` in place of the active one; an index without a page changes nothing.
     void ActivatePage(int index);
+    // The page in front; null while the sheet has no page.
+    ui::Dialog* ActivePage() const { return m_pPages[static_cast<std::size_t>(m_nActivePage)]; }
     // Where the pages stand: under the tab row.
     QRect PageArea() const;
     // After the tab control has handled a mouse press: show the page of the tab now current.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "link/Notifier.h"
+#include "ui/Notifier.h"
 
 namespace lumet::ui {
 

@@ -25,10 +25,11 @@ void CFourChDigCtl::SendChannelCommand(ChannelCommand command, int channel) {
         return;
     }
     UpdateData(true);
-    if (m_nDeviceId < 0 || m_nDeviceId > 3) {
+    const std::optional<std::uint8_t> selected = SelectedDeviceId();
+    if (!selected) {
         return;
     }
-    const std::uint16_t device = Word(m_nDeviceId);
+    const std::uint16_t device = *selected;
     const std::uint16_t index = Word(channel);
     switch (command) {
         case ChannelCommand::WorkMode:

@@ -43,7 +43,7 @@ void CFourChDigCtl::DetectDevices() {
         m_pComm->DiscardInput();
         // With the port closed the operator is told, and the attempts run all
         // the same; an open port that does not take the probe has lost its line.
-        if (!m_pComm->Send(ProbeFrame(static_cast<std::uint8_t>(deviceId))) && m_pComm->m_bOpen) {
+        if (!m_pComm->Send(ProbeFrame(static_cast<std::uint8_t>(deviceId))) && m_pComm->IsOpen()) {
             lineDied = true;
             break;
         }

@@ -1,5 +1,6 @@
 #include "pages/six_channel/FourChDigCtl.h"
 
+#include "link/Protocol.h"
 #include "pages/six_channel/Texts.h"
 #include "resources/SixChannelIds.h"
 #include "ui/DataExchange.h"
@@ -24,6 +25,13 @@ CFourChDigCtl::CFourChDigCtl(ui::Host& host, StoredConfigurationReadState& readS
     : ui::Dialog(IDD, host), readState_(readState) {
     m_fontCount.setFamily(QStringLiteral("黑体"));
     m_fontCount.setPixelSize(kCountFontPixels);
+}
+
+std::optional<std::uint8_t> CFourChDigCtl::SelectedDeviceId() const {
+    if (m_nDeviceId < 0 || m_nDeviceId >= protocol::kDeviceIdCount) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(m_nDeviceId);
 }
 
 void CFourChDigCtl::DoDataExchange(ui::DataExchange& dx) {

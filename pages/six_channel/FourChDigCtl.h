@@ -3,6 +3,7 @@
 #include <QFont>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "link/MyComm.h"
 #include "ui/Controls.h"
@@ -54,6 +55,9 @@ public:
     std::array<ui::CScrollBar, kChannels> m_scrollBright{};
     std::array<std::int32_t, kChannels> m_nBright{};
     ui::CComboBox m_comboTargetId;
+
+    // The controller chosen in the device list; nothing while none is.
+    std::optional<std::uint8_t> SelectedDeviceId() const;
 
     // Button 1008 "检测设备": probes device IDs 0 to 3 and lists those that answer.
     void DetectDevices();

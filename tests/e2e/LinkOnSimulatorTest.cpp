@@ -12,6 +12,7 @@
 #include "link/Frames.h"
 #include "link/MyComm.h"
 #include "link/Reply.h"
+#include "pages/PortMessages.h"
 #include "serial/QtSerialLibrary.h"
 #include "support/RecordingNotifier.h"
 #include "support/SimulatorProcess.h"
@@ -49,7 +50,8 @@ protected:
     SimulatorProcess simulator{{"--ids", "0,2"}};
     QtSerialLibrary serial;
     RecordingNotifier notifier;
-    CMyComm comm{serial, notifier};
+    PortMessages portMessages{notifier};
+    CMyComm comm{serial, portMessages};
 };
 
 TEST_F(LinkOnSimulator, OnlyPresentControllersAcknowledge) {
@@ -96,7 +98,7 @@ TEST_F(LinkOnSimulator, PortReopensAfterClose) {
 TEST_F(LinkOnSimulator, ASecondOpenOfTheSameDeviceSaysWhoHoldsIt) {
     ::setenv("LUMET_COM8", simulator.LinkPath().c_str(), 1);
     QtSerialLibrary other;
-    CMyComm second(other, notifier);
+    CMyComm second(other, portMessages);
     EXPECT_EQ(second.OpenPort(8), 0);
     EXPECT_EQ(notifier.messages.back().text, "串口8打开失败!");
     std::ifstream comm("/proc/self/comm");

@@ -2,25 +2,35 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "link/MyComm.h"
 #include "link/Reply.h"
 #include "support/FakeSerialLibrary.h"
-#include "support/RecordingNotifier.h"
 
 namespace lumet {
 namespace {
 
 using testing::FakeSerialLibrary;
-using testing::RecordingNotifier;
 using Op = FakeSerialLibrary::Op;
 using ByteList = std::vector<std::uint8_t>;
+
+// The refusals in the order they were reported.
+class RecordingRefusals final : public PortRefusals {
+public:
+    void OpenFailed(std::int32_t port, const std::string& reason) override {
+        reports.push_back("open " + std::to_string(port) + ": " + reason);
+    }
+    void PortClosed() override { reports.push_back("closed"); }
+
+    std::vector<std::string> reports;
+};
 
 class MyCommTest : public ::testing::Test {
 protected:
     FakeSerialLibrary serial;
-    RecordingNotifier notifier;
-    std::optional<CMyComm> comm{std::in_place, serial, notifier};
+    RecordingRefusals refusals;
+    std::optional<CMyComm> comm{std::in_place, serial, refusals};
 };
 
 TEST_F(MyCommTest, StartsClosedWithoutTouchingTheLine) {
@@ -35,25 +45,25 @@ TEST_F(MyCommTest, OpenConfiguresTheLineAndRecordsThePort) {
               (std::vector<FakeSerialLibrary::Call>{{Op::Open, 0}, {Op::Configure, 0, 13, 3}}));
     EXPECT_EQ(comm->m_nPort, 0);
     EXPECT_EQ(comm->m_bOpen, 1);
-    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_TRUE(comm->IsOpen());
+    EXPECT_TRUE(refusals.reports.empty());
 }
 
-TEST_F(MyCommTest, FailedOpenIsShownAndLeavesThePortClosed) {
+TEST_F(MyCommTest, FailedOpenIsReportedAndLeavesThePortClosed) {
     struct Case {
         std::int32_t port;
-        const char* message;
+        const char* report;
     };
-    for (const Case c : {Case{3, "串口3打开失败!"}, Case{-1, "串口-1打开失败!"}}) {
+    for (const Case c : {Case{3, "open 3: no such device"}, Case{-1, "open -1: no such device"}}) {
         SCOPED_TRACE(c.port);
         serial.calls.clear();
-        notifier.messages.clear();
+        refusals.reports.clear();
         serial.openResult = 2;
         serial.lastError = "no such device";
         EXPECT_EQ(comm->OpenPort(c.port), 0);
         EXPECT_EQ(serial.calls, (std::vector<FakeSerialLibrary::Call>{{Op::Open, c.port}}));
-        EXPECT_EQ(
-            notifier.messages,
-            (std::vector<OperatorMessage>{{c.message, MessageIcon::Warning, "no such device"}}));
+        EXPECT_EQ(refusals.reports, std::vector<std::string>{c.report});
+        EXPECT_FALSE(comm->IsOpen());
         EXPECT_EQ(comm->m_nPort, 0xFFFF);
         EXPECT_EQ(comm->m_bOpen, 0);
     }
@@ -72,6 +82,7 @@ TEST_F(MyCommTest, CloseClosesOnlyAnOpenPort) {
     EXPECT_EQ(serial.calls, (std::vector<FakeSerialLibrary::Call>{{Op::Close, 4}}));
     EXPECT_EQ(comm->m_nPort, 0xFFFF);
     EXPECT_EQ(comm->m_bOpen, 0);
+    EXPECT_FALSE(comm->IsOpen());
 }
 
 TEST_F(MyCommTest, DestroyingAnOpenPortObjectClosesItOnce) {
@@ -142,16 +153,15 @@ TEST_F(MyCommTest, SendOperationsWriteExactlyTheirFrame) {
         EXPECT_EQ(write.second, static_cast<std::int32_t>(c.frame.size()));
         EXPECT_EQ(write.bytes, c.frame);
     }
-    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_TRUE(refusals.reports.empty());
 }
 
 TEST_F(MyCommTest, SendOperationsRefuseAClosedPort) {
     for (const SendCase& c : kSendCases) {
         SCOPED_TRACE(c.name);
-        notifier.messages.clear();
+        refusals.reports.clear();
         EXPECT_EQ(c.send(*comm), 0);
-        EXPECT_EQ(notifier.messages,
-                  (std::vector<OperatorMessage>{{"请先打开通信端口!", MessageIcon::Warning}}));
+        EXPECT_EQ(refusals.reports, std::vector<std::string>{"closed"});
     }
     EXPECT_TRUE(serial.calls.empty());
 }
@@ -163,7 +173,7 @@ TEST_F(MyCommTest, SendReportsAFrameThatDidNotGoOut) {
         serial.writeResult = result;
         EXPECT_EQ(comm->SendWorkMode(0, 0, 1), 0);
     }
-    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_TRUE(refusals.reports.empty());
 }
 
 TEST_F(MyCommTest, ReadReplyReadsTheWholeBufferFlushesAndLocates) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "link/Frames.h"
+#include "pages/PortMessages.h"
 #include "pages/product_step/PsTwoChCtl.h"
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
@@ -52,7 +53,8 @@ protected:
 
     FakeSerialLibrary serial;
     RecordingHost host;
-    CMyComm comm{serial, host};
+    PortMessages portMessages{host};
+    CMyComm comm{serial, portMessages};
     CPsTwoChCtl page{host};
     sim::ControllerLine line = sim::ControllerLine::ProductStep();
 };

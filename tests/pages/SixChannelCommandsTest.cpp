@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 
 #include "SixChannelFixture.h"
 #include "ui/ScrollBar.h"
@@ -175,6 +176,24 @@ TEST_F(SixChannelPageTest, ButtonsWithoutACommandDoNothing) {
     Click(1065);
     EXPECT_TRUE(serial.calls.empty());
     EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SixChannelPageTest, OnlyAnIdOnTheLineCountsAsSelected) {
+    const struct {
+        std::int32_t deviceId;
+        std::optional<std::uint8_t> selected;
+    } cases[] = {
+        {-1, std::nullopt},
+        {0, 0},
+        {3, 3},
+        {4, std::nullopt},
+        {CFourChDigCtl::kNoDevice, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deviceId);
+        page.m_nDeviceId = c.deviceId;
+        EXPECT_EQ(page.SelectedDeviceId(), c.selected);
+    }
 }
 
 }  // namespace

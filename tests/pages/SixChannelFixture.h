@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 
+#include "pages/PortMessages.h"
 #include "pages/six_channel/FourChDigCtl.h"
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
@@ -49,7 +50,8 @@ protected:
 
     FakeSerialLibrary serial;
     RecordingHost host;
-    CMyComm comm{serial, host};
+    PortMessages portMessages{host};
+    CMyComm comm{serial, portMessages};
     StoredConfigurationReadState readState;
     CFourChDigCtl page{host, readState};
     sim::ControllerLine line = sim::ControllerLine::SixChannel({0, 2});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "shell/LumetDlg.h"
 #include "sim/ControllerLine.h"
@@ -129,6 +130,34 @@ TEST_F(ConnectionWatchTest, TheWindowOwnsTheProductStepPageWithoutATab) {
     EXPECT_EQ(window.m_pageProductStep.m_hMainWnd, &window);
     EXPECT_FALSE(window.m_pageProductStep.IsCreated());
     EXPECT_EQ(window.m_tabSheet.m_nPageCount, 1);
+}
+
+TEST_F(ConnectionWatchTest, EnablesExactlyTheSixChannelControlsItLists) {
+    CFourChDigCtl& page = window.m_pageSixChannel;
+    std::vector<int> controls;
+    for (int id = 1000; id < 1100; ++id) {
+        if (QWidget* control = page.GetDlgItem(id)) {
+            control->setEnabled(false);
+            controls.push_back(id);
+        }
+    }
+    EnableSixChannelControls(page);
+    std::set<int> enabled;
+    for (const int id : controls) {
+        if (page.GetDlgItem(id)->isEnabled()) {
+            enabled.insert(id);
+        }
+    }
+    EXPECT_EQ(enabled, (std::set<int>{
+                           1000, 1001, 1002, 1003, 1004, 1005,  // work-mode lists
+                           1007, 1010, 1013, 1016,              // mode sends, channels 1-4
+                           1020, 1021,                          // stored configuration
+                           1030, 1032, 1035, 1037, 1040, 1042,  // delay fields
+                           1045, 1047, 1052, 1054, 1057, 1059,  //
+                           1031, 1033, 1036, 1038, 1041, 1043,  // delay sends
+                           1046, 1048, 1053, 1055, 1058, 1060,  //
+                           1024, 1025, 1026, 1027, 1028, 1029,  // channel enables
+                       }));
 }
 
 }  // namespace

@@ -54,6 +54,18 @@ TEST_F(TabSheetTest, AClickOnAnotherTabSwitchesPages) {
     EXPECT_FALSE(second.isHidden());
 }
 
+TEST_F(TabSheetTest, TheActivePageIsThePageInFront) {
+    EXPECT_EQ(sheet.ActivePage(), nullptr);
+    sheet.AppendPage("one", &first, 130);
+    sheet.AppendPage("two", &second, 130);
+    sheet.CreatePages();
+    EXPECT_EQ(sheet.ActivePage(), &first);
+    ClickTab(1);
+    EXPECT_EQ(sheet.ActivePage(), &second);
+    sheet.ActivatePage(sheet.m_nPageCount);
+    EXPECT_EQ(sheet.ActivePage(), &second) << "an index without a page changes nothing";
+}
+
 TEST_F(TabSheetTest, AKeyboardChangeOfTabLeavesThePage) {
     sheet.AppendPage("one", &first, 130);
     sheet.AppendPage("two", &second, 130);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "link/Notifier.h"
+#include "ui/Notifier.h"
 
 namespace lumet::testing {
 

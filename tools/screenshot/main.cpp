@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <iostream>
 
+#include "resources/MainIds.h"
+#include "resources/SixChannelIds.h"
 #include "serial/QtSerialLibrary.h"
 #include "shell/LumetDlg.h"
 #include "shell/QtTranslation.h"
@@ -49,11 +51,11 @@ int main(int argc, char** argv) {
             }
         });
         window.m_comboPort.SetCurSel(2);
-        window.Item<QPushButton>(1003)->click();
+        window.Item<QPushButton>(lumet::main_window::kOpenButton)->click();
 
         window.m_comboPort.SetCurSel(1);
-        window.Item<QPushButton>(1003)->click();
-        window.m_pageSixChannel.Item<QPushButton>(1008)->click();
+        window.Item<QPushButton>(lumet::main_window::kOpenButton)->click();
+        window.m_pageSixChannel.Item<QPushButton>(lumet::six_channel::kDetect)->click();
         QTimer::singleShot(200, [&] {
             saved &= window.grab().save(QString::fromLocal8Bit(argv[1]));
             window.ShowProductStepPage();
