@@ -13,10 +13,20 @@ bool Parses(std::span<const std::uint8_t> payload) {
 
 }  // namespace
 
-bool ControllerClient::Probe(std::uint8_t deviceId) {
+std::optional<std::vector<std::uint8_t>> ControllerClient::Ask(
+    const RequestFrame& frame, const ReplyWait& wait, const LineSession::Acceptor& accepts) {
+    // What came before the request (a reply that came late for an earlier one,
+    // another program's, one sent unasked) cannot answer it: a reply names no
+    // device ID, so it would pass for this controller's.
     line_.DiscardInput();
-    return line_.Send(ProbeFrame(deviceId)) &&
-           line_.Await(waits::kProbe, IsAcknowledgement).has_value();
+    if (!line_.Send(frame)) {
+        return std::nullopt;
+    }
+    return line_.Await(wait, accepts);
+}
+
+bool ControllerClient::Probe(std::uint8_t deviceId) {
+    return Ask(ProbeFrame(deviceId), waits::kProbe, IsAcknowledgement).has_value();
 }
 
 std::optional<ControllerClient::Detection> ControllerClient::Detect(
@@ -49,18 +59,14 @@ std::optional<ControllerClient::Detection> ControllerClient::Detect(
 }
 
 std::optional<SixChannelBlock> ControllerClient::ReadSixChannel(std::uint8_t deviceId) {
-    if (!line_.Send(ParameterReadFrame(deviceId))) {
-        return std::nullopt;
-    }
-    const auto payload = line_.Await(waits::kSixChannelRead, Parses<SixChannelBlock>);
+    const auto payload =
+        Ask(ParameterReadFrame(deviceId), waits::kSixChannelRead, Parses<SixChannelBlock>);
     return payload ? SixChannelBlock::Parse(*payload) : std::nullopt;
 }
 
 std::optional<ParameterBlock> ControllerClient::ReadParameters(std::uint8_t deviceId) {
-    if (!line_.Send(ParameterReadFrame(deviceId))) {
-        return std::nullopt;
-    }
-    const auto payload = line_.Await(waits::kProductStepRead, Parses<SixChannelBlock>);
+    const auto payload =
+        Ask(ParameterReadFrame(deviceId), waits::kProductStepRead, Parses<SixChannelBlock>);
     if (!payload) {
         return std::nullopt;
     }
@@ -72,8 +78,7 @@ std::optional<ParameterBlock> ControllerClient::ReadParameters(std::uint8_t devi
 }
 
 bool ControllerClient::AssignId(std::uint8_t newDeviceId) {
-    return line_.Send(IdAssignmentFrame(newDeviceId)) &&
-           line_.Await(waits::kIdAssignment, IsAcknowledgement).has_value();
+    return Ask(IdAssignmentFrame(newDeviceId), waits::kIdAssignment, IsAcknowledgement).has_value();
 }
 
 std::optional<StoredModes> ControllerClient::AwaitStoredModes(std::chrono::seconds wait) {

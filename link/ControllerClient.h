@@ -60,6 +60,9 @@ public:
     Written Write(const ProductStepBlock& settings);
 
 private:
+    // Writes a request and waits for the reply `accepts` takes.
+    std::optional<std::vector<std::uint8_t>> Ask(const RequestFrame& frame, const ReplyWait& wait,
+                                                 const LineSession::Acceptor& accepts);
     Written SendValues(const std::vector<RequestFrame>& values,
                        const std::optional<RequestFrame>& keep);
 

@@ -80,6 +80,33 @@ TEST_F(ControllerClientTest, BytesThatCameBeforeAProbeDoNotHideItsAnswer) {
     }
 }
 
+// A reply left on the line (by a read that gave up, by another program) is no
+// answer to the request written after it: a read never brings back another
+// controller's settings, and an assignment nobody took is not taken for done.
+TEST_F(ControllerClientTest, BytesThatCameBeforeARequestAreNoReplyToIt) {
+    const auto reply = [this](const RequestFrame& frame) {
+        return controllers.Receive(frame.Bytes());
+    };
+    for (const Timing timing : {Timing::ReplyDriven, Timing::Fixed}) {
+        SCOPED_TRACE(timing == Timing::Fixed ? "fixed" : "reply-driven");
+        UseLine(sim::ControllerLine::SixChannel({0, 2}), timing);
+        reply(LogoLampFrame(0, 0));
+        const std::vector<std::uint8_t> controller0 = reply(ParameterReadFrame(0));
+        serial.pending = controller0;
+        const auto six = client->ReadSixChannel(2);
+        ASSERT_TRUE(six);
+        EXPECT_EQ(six->logo, 1) << "controller 0's block";
+        serial.pending = controller0;
+        const auto block = client->ReadParameters(2);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(std::get<SixChannelBlock>(*block).logo, 1) << "controller 0's block";
+
+        UseLine(sim::ControllerLine::SixChannel({}), timing);
+        serial.pending = sim::EncodeReply(protocol::kAcknowledgement);
+        EXPECT_FALSE(client->AssignId(3));
+    }
+}
+
 // Through a line that hands each acknowledgement over after its probe's wait,
 // every one would pass for the next ID's answer.
 TEST_F(ControllerClientTest, RepliesTooLateForTheirProbesFindNoController) {
