@@ -11,8 +11,12 @@
 namespace lumet {
 
 TraceFile::TraceFile(TrafficTrace& trace, const std::string& path) : trace_(trace) {
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (descriptor_ < 0) {
+    // Opened without blocking, so that a FIFO nobody reads fails at once (ENXIO)
+    // rather than hold the program before its first frame; the lines are then
+    // written blocking, as to any file.
+    descriptor_ =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (descriptor_ < 0 || ::fcntl(descriptor_, F_SETFL, O_APPEND) != 0) {
         failure_ = std::generic_category().message(errno);
         return;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,6 +249,42 @@ TEST_F(LumetctlOnSimulator, ATraceThatCannotBeWrittenIsSaidOnce) {
     EXPECT_EQ(unopened.err, "lumetctl: cannot write the trace to " +
                                 PathOf("no-such-folder/line.log").toStdString() +
                                 ": No such file or directory\n");
+}
+
+// A FIFO nobody reads would hold the command before its first frame, and the port's own
+// device would put the trace on the line as noise: both are refused before anything is sent.
+TEST_F(LumetctlOnSimulator, ATraceIsRefusedWhereItWouldHangOrGoOnTheLine) {
+    SimulatorProcess line({"--ids", "0"});
+    ASSERT_EQ(::mkfifo(PathOf("fifo").toStdString().c_str(), 0600), 0);
+    const struct {
+        QString trace;
+        std::string said;
+    } cases[] = {
+        {PathOf("fifo"), "lumetctl: cannot write the trace to " + PathOf("fifo").toStdString() +
+                             ": No such device or address\n"},
+        {QString::fromStdString(line.LinkPath()),
+         "lumetctl: the trace cannot go to the port itself (" + line.LinkPath() + ")\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Lumetctl(line, {"--trace", c.trace, "detect"});
+        EXPECT_EQ(outcome.exit, 2);
+        EXPECT_EQ(outcome.err, c.said);
+    }
+    EXPECT_FALSE(line.WaitForTrace("rx AB BA", 500ms)) << "a probe went out";
+}
+
+// What a command prints is its result: output that cannot be written is no success.
+TEST_F(LumetctlOnSimulator, OutputThatCannotBeWrittenIsNoSuccess) {
+    SimulatorProcess line({"--ids", "0"});
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(LUMETCTL_PATH,
+                  {"--port", QString::fromStdString(line.LinkPath()), "--json", "show", "0"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "lumetctl: cannot write standard output: No space left on device; the command "
+              "itself was carried out\n");
 }
 
 }  // namespace
