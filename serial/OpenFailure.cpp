@@ -175,6 +175,20 @@ std::vector<std::string> RunningGrabbers() {
     return running;
 }
 
+// A value from the settings file as a message quotes it: its first 200 characters, so that
+// a file filled by mistake does not fill the line.
+std::string Quoted(const std::string& value) {
+    constexpr std::size_t kLongest = 200;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(value[i]) & 0xC0) != 0x80;
+        if (starts && ++characters > kLongest) {
+            return value.substr(0, i) + "...";
+        }
+    }
+    return value;
+}
+
 std::string GrabberHint(const std::string& name) {
     if (name == "ModemManager") {
         return "ModemManager opens USB-serial adapters to look for modems: stop it "
@@ -253,7 +267,7 @@ std::string DescribeMissingPort(std::int32_t port, const std::optional<std::stri
                                 const std::map<int, PortRegistry::Device>& present,
                                 const std::string& settingsProblem) {
     std::string text = "Com" + std::to_string(port) + ": ";
-    text += remembered ? "its device, " + *remembered + ", is not plugged in"
+    text += remembered ? "its device, " + Quoted(*remembered) + ", is not plugged in"
                        : "no device has this number";
     if (present.empty() && settingsProblem.empty()) {
         return text +

@@ -69,6 +69,33 @@ TEST(MissingPort, SaysWhoseNumberItIsAndWhichDevicesAreThere) {
         "UART (A10K3XQZ)), Com2 /dev/ttyS0; set LUMET_COM5 to map a device by hand");
 }
 
+// A remembered device comes from the settings file, which may hold anything: the message
+// quotes its first 200 characters (not bytes).
+TEST(MissingPort, QuotesARememberedDeviceOfAnyLengthShort) {
+    const std::string cjk = "\xe7\xab\xaf";  // one character, three bytes
+    std::string cjk200;
+    for (int i = 0; i < 200; ++i) {
+        cjk200 += cjk;
+    }
+    const struct {
+        std::string remembered;
+        std::string quoted;
+    } cases[] = {
+        {std::string(200, 'x'), std::string(200, 'x')},
+        {std::string(201, 'x'), std::string(200, 'x') + "..."},
+        {std::string(1'000'000, 'x'), std::string(200, 'x') + "..."},
+        {cjk200, cjk200},
+        {cjk200 + cjk, cjk200 + "..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DescribeMissingPort(3, c.remembered, {}),
+                  "Com3: its device, " + c.quoted +
+                      ", is not plugged in; no serial device is connected: plug in the adapter "
+                      "(the first one becomes Com1)")
+            << c.remembered.size();
+    }
+}
+
 TEST(Permission, AdviceFollowsTheDevicesGroupAndTheUsersMembership) {
     const struct {
         const char* name;

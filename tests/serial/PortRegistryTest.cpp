@@ -232,5 +232,43 @@ TEST_F(PortRegistryTest, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
     }
 }
 
+// No port settings file is larger than a few kilobytes: a larger one is left alone, as a
+// FIFO is, instead of being read whole at the start; one of the largest size is read.
+TEST_F(PortRegistryTest, ASettingsFileLargerThanAnyRealOneIsLeftAlone) {
+    const std::string device = Plug("usb-A-if00-port0", "ttyUSB0");
+    const std::string entry = "[ports]\nCom1=" + device + "\n";
+    const struct {
+        std::uintmax_t size;
+        std::string warnings;
+    } cases[] = {
+        {1024 * 1024, ""},
+        {1024 * 1024 + 1,
+         " is 1048577 bytes, larger than a port settings file can be (1 MiB at "
+         "most): the ports are numbered anew and the numbers are not kept\n"},
+        {std::uintmax_t{2} << 30,
+         " is 2147483648 bytes, larger than a port settings file can "
+         "be (1 MiB at most): the ports are numbered anew and the "
+         "numbers are not kept\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const fs::path file = folder / "large.conf";
+        // Blank lines up to the size, or to where a sparse end makes up the rest.
+        std::ofstream(file, std::ios::trunc)
+            << entry << std::string(std::min<std::uintmax_t>(c.size, 2 << 20) - entry.size(), '\n');
+        fs::resize_file(file, c.size);
+        sources.settingsFile = file.string();
+        const auto [succeeded, warnings] = testing::RunInChild(
+            [&](std::string&) {
+                PortRegistry registry(sources);
+                return registry.Remembered(1) == device && registry.Present(1);
+            },
+            {.captureStandardError = true});
+        EXPECT_TRUE(succeeded) << warnings;
+        EXPECT_EQ(warnings, c.warnings.empty() ? "" : file.string() + c.warnings);
+        EXPECT_EQ(fs::file_size(file), c.size) << "the file is left as it was";
+    }
+}
+
 }  // namespace
 }  // namespace lumet
