@@ -17,9 +17,7 @@ struct QtOption {
     const char* description;
 };
 const QtOption kQtOptions[] = {
-    {"platform", "name[:options]",
-     "The platform plugin that shows the window: xcb, wayland, "
-     "offscreen, vnc."},
+    {"platform", "name[:options]", "The window's platform plugin: xcb, wayland, offscreen, vnc."},
     {"platformpluginpath", "folder", "Where the platform plugins are."},
     {"platformtheme", "name", "The platform theme."},
     {"plugin", "name", "An input plugin to load as well; may be given more than once."},
