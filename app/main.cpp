@@ -1,6 +1,8 @@
 // Lumet: configures serial-attached LED light-source controllers.
 #include <QApplication>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "shell/LumetApp.h"
 
@@ -9,7 +11,7 @@ namespace {
 lumet::CLumetApp theApp;
 
 // Read before the QApplication exists: that needs a display, and --help,
-// --version and a bad option must answer without one.
+// --help-all, --version and a bad option must answer without one.
 lumet::StartOptions ReadCommandLine(int argc, char** argv) {
     QCoreApplication commandLine(argc, argv);
     return lumet::ParseStartOptions(QCoreApplication::arguments());
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Lumet"));
     QApplication::setApplicationVersion(QStringLiteral(LUMET_VERSION));
     const lumet::StartOptions options = ReadCommandLine(argc, argv);
+    if (const std::string missing = lumet::MissingDisplay(options); !missing.empty()) {
+        std::fprintf(stderr, "%s\n", missing.c_str());
+        return 1;
+    }
     QApplication application(argc, argv);
     theApp.InitInstance(options);
     return 0;

@@ -4,13 +4,16 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "serial/PortPath.h"
 #include "serial/SystemDevices.h"
@@ -108,6 +111,30 @@ std::string LockName(const std::string& path) {
     return "LCK.." + name;
 }
 
+// A line of /proc/locks: "1: FLOCK  ADVISORY  WRITE 13690 00:19:3 0 EOF", the file as hex
+// major ":" hex minor ":" decimal inode. A waiter's line has "->" after the number; an
+// open-file-description lock (OFDLCK) has no PID.
+std::optional<pid_t> LockHolderOf(const std::string& locksTable, const struct stat& file) {
+    std::ifstream table(locksTable);
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mandatory, access, where;
+        long pid = 0;
+        if (!(fields >> number >> kind >> mandatory >> access >> pid >> where) ||
+            (kind != "FLOCK" && kind != "POSIX") || pid <= 0) {
+            continue;
+        }
+        unsigned deviceMajor = 0, deviceMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &deviceMajor, &deviceMinor, &inode) == 3 &&
+            deviceMajor == major(file.st_dev) && deviceMinor == minor(file.st_dev) &&
+            inode == file.st_ino && !ProcessName(static_cast<pid_t>(pid)).empty()) {
+            return static_cast<pid_t>(pid);
+        }
+    }
+    return std::nullopt;
+}
+
 // The processes this user may look at.
 std::vector<pid_t> Processes() {
     std::vector<pid_t> processes;
@@ -148,6 +175,20 @@ std::vector<std::string> RunningGrabbers() {
     return running;
 }
 
+// A value from the settings file as a message quotes it: its first 200 characters, so that
+// a file filled by mistake does not fill the line.
+std::string Quoted(const std::string& value) {
+    constexpr std::size_t kLongest = 200;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(value[i]) & 0xC0) != 0x80;
+        if (starts && ++characters > kLongest) {
+            return value.substr(0, i) + "...";
+        }
+    }
+    return value;
+}
+
 std::string GrabberHint(const std::string& name) {
     if (name == "ModemManager") {
         return "ModemManager opens USB-serial adapters to look for modems: stop it "
@@ -183,7 +224,14 @@ std::string DescribePermission(const std::string& path, const DeviceAccess& devi
 }
 
 std::optional<Holder> FindHolder(const std::string& path,
-                                 const std::vector<std::string>& lockDirectories) {
+                                 const std::vector<std::string>& lockDirectories,
+                                 const std::string& locksTable) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        if (const std::optional<pid_t> pid = LockHolderOf(locksTable, status)) {
+            return Holder{*pid, ProcessName(*pid)};
+        }
+    }
     std::error_code error;
     const fs::path device = fs::canonical(path, error);
     for (const std::string& directory : lockDirectories) {
@@ -219,7 +267,7 @@ std::string DescribeMissingPort(std::int32_t port, const std::optional<std::stri
                                 const std::map<int, PortRegistry::Device>& present,
                                 const std::string& settingsProblem) {
     std::string text = "Com" + std::to_string(port) + ": ";
-    text += remembered ? "its device, " + *remembered + ", is not plugged in"
+    text += remembered ? "its device, " + Quoted(*remembered) + ", is not plugged in"
                        : "no device has this number";
     if (present.empty() && settingsProblem.empty()) {
         return text +

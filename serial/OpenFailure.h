@@ -41,15 +41,18 @@ struct UserGroups {
 std::string DescribePermission(const std::string& path, const DeviceAccess& device,
                                const UserGroups& user);
 
-// Who holds a device: from the lock file that serial programs (Qt's among
-// them) leave in the shared lock directory, else from the open descriptors
-// in /proc. `lockDirectories` is where to look for LCK..NAME files.
+// Who holds a device: the process with a lock on the device itself (flock, as
+// Lumet takes it, or fcntl), from `locksTable` in the form of /proc/locks; else
+// from the lock file that serial programs (Qt's among them) leave in the shared
+// lock directory; else from the open descriptors in /proc. `lockDirectories` is
+// where to look for LCK..NAME files.
 struct Holder {
     pid_t pid = 0;
     std::string name;
 };
 std::optional<Holder> FindHolder(const std::string& path,
-                                 const std::vector<std::string>& lockDirectories);
+                                 const std::vector<std::string>& lockDirectories,
+                                 const std::string& locksTable = "/proc/locks");
 std::string DescribeBusy(const std::string& path, const std::optional<Holder>& holder,
                          const std::vector<std::string>& runningGrabbers);
 

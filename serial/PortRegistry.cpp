@@ -4,6 +4,7 @@
 
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "serial/SystemDevices.h"
@@ -34,23 +35,35 @@ std::string UserSettingsFile() {
         .toStdString();
 }
 
+// The 20 Com numbers' lines take a few kilobytes; a larger file is no port settings file, and
+// reading it whole would take the start's time and memory.
+constexpr std::uintmax_t kLargestFile = 1024 * 1024;
+
 // Reading a FIFO or a terminal would wait for a writer and block the start: only a regular
-// file (or none yet) is read. What the path is otherwise, or nothing.
-std::string KindOfNonRegularFile(const std::string& path) {
+// file (or none yet) of a port settings file's size is read. Why the path is not, or nothing.
+std::string WhyNotRead(const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+    if (::stat(path.c_str(), &status) != 0) {
         return {};
     }
+    if (S_ISREG(status.st_mode)) {
+        const auto size = static_cast<std::uintmax_t>(status.st_size);
+        return size <= kLargestFile
+                   ? std::string()
+                   : "is " + std::to_string(size) +
+                         " bytes, larger than a port settings file can be (" +
+                         std::to_string(kLargestFile / 1024 / 1024) + " MiB at most)";
+    }
     if (S_ISFIFO(status.st_mode)) {
-        return "a FIFO";
+        return "is a FIFO, not a regular file";
     }
     if (S_ISDIR(status.st_mode)) {
-        return "a folder";
+        return "is a folder, not a regular file";
     }
     if (S_ISSOCK(status.st_mode)) {
-        return "a socket";
+        return "is a socket, not a regular file";
     }
-    return "a device";
+    return "is a device, not a regular file";
 }
 
 }  // namespace
@@ -58,10 +71,9 @@ std::string KindOfNonRegularFile(const std::string& path) {
 PortRegistry::PortRegistry(Sources sources)
     : sources_(std::move(sources)),
       file_(sources_.settingsFile.empty() ? UserSettingsFile() : sources_.settingsFile) {
-    if (const std::string kind = KindOfNonRegularFile(file_); !kind.empty()) {
-        fileProblem_ = file_ + " is " + kind +
-                       ", not a regular file: the ports are numbered anew and the numbers are "
-                       "not kept";
+    if (const std::string why = WhyNotRead(file_); !why.empty()) {
+        fileProblem_ =
+            file_ + " " + why + ": the ports are numbered anew and the numbers are not kept";
     } else {
         settings_ =
             std::make_unique<QSettings>(QString::fromStdString(file_), QSettings::IniFormat);

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -224,8 +225,12 @@ std::optional<std::string> DuplicateKey(const QByteArray& text) {
                         .first()
                         .toString();
                 if (!open.back().keys.insert(key).second) {
+                    // Characters, not bytes: UTF-8's continuation bytes are not counted.
+                    const auto characters =
+                        std::count_if(text.begin(), text.begin() + start,
+                                      [](char byte) { return (byte & 0xC0) != 0x80; });
                     return "key \"" + key.toStdString() + "\" appears twice, at character " +
-                           std::to_string(start);
+                           std::to_string(characters);
                 }
             }
         }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "link/WriteAll.h"
@@ -37,6 +38,33 @@ std::optional<std::string> NotRegular(mode_t mode) {
             return "is a socket";
         default:
             return "is not a regular file";
+    }
+}
+
+// Why a path names no file, before anything looks it up: it is empty (rename would then say
+// "Device or resource busy"), or a symbolic link to what does not exist; nothing otherwise.
+std::optional<std::string> NamesNoFile(const std::string& path) {
+    if (path.empty()) {
+        return "no file name given";
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode) ||
+        ::stat(path.c_str(), &status) == 0 || errno != ENOENT) {
+        return std::nullopt;
+    }
+    std::error_code unreadable;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, unreadable);
+    return unreadable ? std::nullopt
+                      : std::optional<std::string>("is a symbolic link to " + target.string() +
+                                                   ", which does not exist");
+}
+
+// The old file's owner and group for the new one. Only root may give a file away; anyone
+// else keeps the group where they are in it, and the file is otherwise theirs, as any file
+// they write.
+void KeepOwner(int descriptor, const struct stat& old) {
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
+        std::ignore = ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
     }
 }
 
@@ -107,6 +135,9 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::string> WriteWhole(const std::string& path, std::span<const char> bytes) {
+    if (auto reason = NamesNoFile(path)) {
+        return reason;
+    }
     std::filesystem::path target = path;
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
@@ -117,7 +148,7 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const c
         target = resolved;
         std::free(resolved);
     }
-    std::optional<mode_t> kept;  // the old file's permissions, which the umask must not narrow
+    std::optional<struct stat> old;  // its permissions are kept, which the umask must not narrow
     if (::stat(target.c_str(), &status) == 0) {
         if (const auto reason = NotRegular(status.st_mode)) {
             return reason;
@@ -126,7 +157,7 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const c
         if (::access(target.c_str(), W_OK) != 0) {
             return SystemReason(errno);
         }
-        kept = status.st_mode & 07777;
+        old = status;
     } else if (errno != ENOENT) {
         return SystemReason(errno);
     }
@@ -134,8 +165,14 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const c
         target = std::filesystem::path(".") / target;
     }
     Temporary file;
-    if (!file.Create(target, kept.value_or(0666)) ||
-        (kept && ::fchmod(file.Descriptor(), *kept) != 0) || !file.Write(bytes) ||
+    if (!file.Create(target, old ? old->st_mode & 07777 : 0666)) {
+        return SystemReason(errno);
+    }
+    // The owner first: a change of owner clears the set-ID bits that the mode then restores.
+    if (old) {
+        KeepOwner(file.Descriptor(), *old);
+    }
+    if ((old && ::fchmod(file.Descriptor(), old->st_mode & 07777) != 0) || !file.Write(bytes) ||
         !file.Commit(target)) {
         return SystemReason(errno);
     }
@@ -144,6 +181,9 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const c
 }
 
 std::variant<QByteArray, std::string> ReadWhole(const std::string& path, std::size_t limit) {
+    if (auto reason = NamesNoFile(path)) {
+        return *reason;
+    }
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return SystemReason(errno);

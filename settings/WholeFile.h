@@ -12,9 +12,10 @@
 namespace lumet::settings {
 
 // Writes `bytes` in place of the file at `path` (through a symbolic link, the file it names,
-// the link kept), with the old file's permissions. Nothing on success; otherwise the old file
-// is as it was, and why: the system's reason, or what the path names when it is not a regular
-// file ("is a FIFO").
+// the link kept), with the old file's permissions, and its owner and group as far as this
+// user may give them. Nothing on success; otherwise the old file is as it was, and why: the
+// system's reason, or what the path names when it is not a regular file ("is a FIFO"), or
+// that it names none ("no file name given", a link to a file that does not exist).
 std::optional<std::string> WriteWhole(const std::string& path, std::span<const char> bytes);
 
 // Up to `limit` + 1 bytes of the file at `path`, so that a caller can tell a file larger than

@@ -26,6 +26,10 @@ Outcome RunWithoutDisplay(const QStringList& arguments) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+const QString kNoDisplay = QStringLiteral(
+    "lumet: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set); run it "
+    "in a desktop session, or on a virtual display: xvfb-run -a lumet\n");
+
 TEST(LumetCommandLine, AnswersWithoutADisplay) {
     struct Case {
         QStringList arguments;
@@ -39,9 +43,13 @@ TEST(LumetCommandLine, AnswersWithoutADisplay) {
         // Qt's own options for the window are no bad options.
         {{"-platform", "xcb", "--version"}, 0, "Lumet 1.0", ""},
         {{"--help"}, 0, "--product-step", ""},
+        {{"--help-all"}, 0, "--platform <name[:options]>", ""},
         {{"--bogus"}, 2, "", "Unknown option 'bogus'"},
         {{"--trace"}, 2, "", "Missing value after '--trace'"},
         {{"extra"}, 2, "", "unexpected argument 'extra'"},
+        // The window itself needs a display: one line says so, before Qt's abort would.
+        {{}, 1, "", kNoDisplay},
+        {{"--product-step"}, 1, "", kNoDisplay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -50,6 +58,9 @@ TEST(LumetCommandLine, AnswersWithoutADisplay) {
         EXPECT_TRUE(outcome.out.contains(c.out)) << outcome.out.toStdString();
         EXPECT_TRUE(outcome.err.contains(c.err)) << outcome.err.toStdString();
         EXPECT_FALSE(outcome.err.contains("platform plugin")) << outcome.err.toStdString();
+        if (c.exit == 1) {
+            EXPECT_EQ(outcome.err.toStdString(), kNoDisplay.toStdString());
+        }
         if (c.exit == 2) {
             EXPECT_TRUE(outcome.err.contains("See 'lumet --help'")) << outcome.err.toStdString();
         }

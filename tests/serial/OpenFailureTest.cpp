@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +67,33 @@ TEST(MissingPort, SaysWhoseNumberItIsAndWhichDevicesAreThere) {
         DescribeMissingPort(5, std::nullopt, two),
         "Com5: no device has this number; the devices there are Com1 /dev/ttyUSB0 (FT232R USB "
         "UART (A10K3XQZ)), Com2 /dev/ttyS0; set LUMET_COM5 to map a device by hand");
+}
+
+// A remembered device comes from the settings file, which may hold anything: the message
+// quotes its first 200 characters (not bytes).
+TEST(MissingPort, QuotesARememberedDeviceOfAnyLengthShort) {
+    const std::string cjk = "\xe7\xab\xaf";  // one character, three bytes
+    std::string cjk200;
+    for (int i = 0; i < 200; ++i) {
+        cjk200 += cjk;
+    }
+    const struct {
+        std::string remembered;
+        std::string quoted;
+    } cases[] = {
+        {std::string(200, 'x'), std::string(200, 'x')},
+        {std::string(201, 'x'), std::string(200, 'x') + "..."},
+        {std::string(1'000'000, 'x'), std::string(200, 'x') + "..."},
+        {cjk200, cjk200},
+        {cjk200 + cjk, cjk200 + "..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DescribeMissingPort(3, c.remembered, {}),
+                  "Com3: its device, " + c.quoted +
+                      ", is not plugged in; no serial device is connected: plug in the adapter "
+                      "(the first one becomes Com1)")
+            << c.remembered.size();
+    }
 }
 
 TEST(Permission, AdviceFollowsTheDevicesGroupAndTheUsersMembership) {
@@ -151,6 +181,94 @@ TEST_F(OpenFailure, TheHolderIsFoundByItsLockFileOrItsDescriptor) {
     EXPECT_EQ(holder->pid, ::getpid());
     std::ofstream(folder / ("LCK.." + name)) << "999999999\n";
     EXPECT_FALSE(FindHolder(device.Path(), {folder.string()}));
+}
+
+// The lock table lists each lock with its holder's PID and its file as hex major ":" hex
+// minor ":" decimal inode; a lock on the device names its holder before any open descriptor.
+TEST_F(OpenFailure, AProcessWithALockOnTheDeviceIsItsHolder) {
+    PseudoTerminal device;
+    struct stat status {};
+    ASSERT_EQ(::stat(device.Path().c_str(), &status), 0);
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(status.st_dev), minor(status.st_dev),
+                  static_cast<unsigned long long>(status.st_ino));
+    const std::string other = std::to_string(status.st_ino + 1);
+    const std::string locker = std::to_string(::getppid());
+    const int fd = ::open(device.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const struct {
+        const char* name;
+        std::string table;
+        pid_t holder;
+    } cases[] = {
+        {"flock", "1: FLOCK  ADVISORY  WRITE " + locker + " " + file + " 0 EOF\n", ::getppid()},
+        {"fcntl, after other files' locks",
+         "1: POSIX  ADVISORY  WRITE 1 00:19:" + other + " 0 EOF\n2: POSIX  ADVISORY  WRITE " +
+             locker + " " + file + " 0 EOF\n",
+         ::getppid()},
+        {"only a waiter", "1: -> FLOCK  ADVISORY  WRITE " + locker + " " + file + " 0 EOF\n",
+         ::getpid()},
+        {"another file", "1: FLOCK  ADVISORY  WRITE " + locker + " 00:19:" + other + " 0 EOF\n",
+         ::getpid()},
+        {"open-file-description lock",
+         "1: OFDLCK ADVISORY  WRITE -1 " + std::string(file) + " 0 EOF\n", ::getpid()},
+        {"holder gone", "1: FLOCK  ADVISORY  WRITE 999999999 " + std::string(file) + " 0 EOF\n",
+         ::getpid()},
+        {"no table", "", ::getpid()},
+    };
+    for (const auto& c : cases) {
+        const fs::path table = folder / "locks";
+        std::ofstream(table) << c.table;
+        const auto holder = FindHolder(device.Path(), {folder.string()}, table.string());
+        ASSERT_TRUE(holder) << c.name;
+        EXPECT_EQ(holder->pid, c.holder) << c.name;
+    }
+    ::close(fd);
+}
+
+// Another program holds the device with flock while a third merely has it open and a lock
+// file, left behind, names that third one.
+TEST_F(OpenFailure, TheProcessThatFlocksTheDeviceIsItsHolder) {
+    PseudoTerminal device;
+    const int opened = ::open(device.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t locker = ::fork();
+    if (locker == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        const int fd = ::open(device.Path().c_str(), O_RDWR | O_NOCTTY);
+        const char locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        char ignored;
+        if (::write(ready[1], &locked, 1) == 1) {
+            while (::read(release[0], &ignored, 1) > 0) {
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char locked = 'n';
+    EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+    EXPECT_EQ(locked, 'y');
+
+    std::string name = device.Path().substr(5);
+    std::replace(name.begin(), name.end(), '/', '_');
+    for (const bool lockFile : {false, true}) {
+        if (lockFile) {
+            std::ofstream(folder / ("LCK.." + name)) << ::getpid() << "\n";
+        }
+        const auto holder = FindHolder(device.Path(), {folder.string()});
+        ASSERT_TRUE(holder) << "lock file: " << lockFile;
+        EXPECT_EQ(holder->pid, locker) << "lock file: " << lockFile;
+    }
+    ::close(release[1]);
+    ::close(ready[0]);
+    ::waitpid(locker, nullptr, 0);
+    ::close(opened);
 }
 
 TEST(Busy, NamesTheHolderAndTheServicesKnownToGrabAdapters) {

@@ -37,6 +37,18 @@ protected:
         return (folder / "by-id" / identity).string();
     }
     void Pull(const std::string& identity) { fs::remove(folder / "by-id" / identity); }
+    // A registry started on the settings file `file`, in a child that an alarm ends, so that
+    // a registry stuck on its settings file fails the test instead of hanging it: whether it
+    // gives `device` Com1, and its standard error, which is what it says.
+    testing::ChildOutcome StartOn(const std::string& file, const std::string& device) {
+        sources.settingsFile = file;
+        return testing::RunInChild(
+            [&](std::string&) {
+                PortRegistry registry(sources);
+                return registry.Remembered(1) == device && registry.Present(1);
+            },
+            {.captureStandardError = true});
+    }
     std::string Path(PortRegistry& registry, int port) {
         const auto device = registry.Present(port);
         return device ? fs::path(device->path).filename().string() : "absent";
@@ -204,6 +216,9 @@ TEST_F(PortRegistryTest, TheKernelsConsoleIsNeverNumbered) {
     }
 }
 
+// How the registry says that it leaves its settings file alone.
+const std::string kNotKept = ": the ports are numbered anew and the numbers are not kept\n";
+
 // A settings file that is no regular file would block the program before its window
 // appears: it starts with the numbers from scratch instead, and says so in one line.
 TEST_F(PortRegistryTest, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
@@ -216,19 +231,42 @@ TEST_F(PortRegistryTest, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
     } cases[] = {{(folder / "fifo").string(), "a FIFO"}, {terminal.Path(), "a device"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        sources.settingsFile = c.file;
-        // In a child that an alarm ends, so that a registry stuck on its settings file fails
-        // the test instead of hanging it; its standard error is what it says.
-        const auto [succeeded, warnings] = testing::RunInChild(
-            [&](std::string&) {
-                PortRegistry registry(sources);
-                return registry.Remembered(1) == device && registry.Present(1);
-            },
-            {.captureStandardError = true});
+        const auto [succeeded, warnings] = StartOn(c.file, device);
         EXPECT_TRUE(succeeded) << warnings;
-        EXPECT_EQ(warnings, c.file + " is " + c.kind +
-                                ", not a regular file: the ports are numbered anew and the "
-                                "numbers are not kept\n");
+        EXPECT_EQ(warnings, c.file + " is " + c.kind + ", not a regular file" + kNotKept);
+    }
+}
+
+// No port settings file is larger than a few kilobytes: a larger one is left alone, as a
+// FIFO is, instead of being read whole at the start; one of the largest size is read.
+TEST_F(PortRegistryTest, ASettingsFileLargerThanAnyRealOneIsLeftAlone) {
+    const std::string device = Plug("usb-A-if00-port0", "ttyUSB0");
+    const std::string entry = "[ports]\nCom1=" + device + "\n";
+    const struct {
+        std::uintmax_t size;
+        std::string warnings;
+    } cases[] = {
+        {1024 * 1024, ""},
+        {1024 * 1024 + 1,
+         " is 1048577 bytes, larger than a port settings file can be (1 MiB "
+         "at most)" +
+             kNotKept},
+        {std::uintmax_t{2} << 30,
+         " is 2147483648 bytes, larger than a port settings file can "
+         "be (1 MiB at most)" +
+             kNotKept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const fs::path file = folder / "large.conf";
+        // Blank lines up to the size, or to where a sparse end makes up the rest.
+        std::ofstream(file, std::ios::trunc)
+            << entry << std::string(std::min<std::uintmax_t>(c.size, 2 << 20) - entry.size(), '\n');
+        fs::resize_file(file, c.size);
+        const auto [succeeded, warnings] = StartOn(file.string(), device);
+        EXPECT_TRUE(succeeded) << warnings;
+        EXPECT_EQ(warnings, c.warnings.empty() ? "" : file.string() + c.warnings);
+        EXPECT_EQ(fs::file_size(file), c.size) << "the file is left as it was";
     }
 }
 

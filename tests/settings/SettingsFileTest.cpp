@@ -163,6 +163,21 @@ TEST(SettingsFile, RefusesWhatItCannotLoadAndSaysWhy) {
     EXPECT_TRUE(std::holds_alternative<ControllerSettings>(FromJson(tableText)));
 }
 
+// Where the second key stands is counted in characters, as an editor shows them.
+TEST(SettingsFile, ADuplicateKeyIsPlacedByCharacters) {
+    const QByteArray text =
+        Inserted(QJsonDocument(Document({1, SampleSixChannel()})).toJson(), "\"logo\"",
+                 "\"\u5907\u6ce8\": \"\u63a7\u5236\u5668\", \"logo\": 0, ");
+    const qsizetype second = text.indexOf("\"logo\"", text.indexOf("\"logo\"") + 1);
+    const auto characters = QString::fromUtf8(text.left(second)).toUcs4().size();
+    ASSERT_LT(characters, second) << "the text before it holds characters of several bytes";
+    const auto read = FromJson(text);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(read));
+    EXPECT_EQ(std::get<Refusal>(read).reason,
+              "not a settings file: key \"logo\" appears twice, at character " +
+                  std::to_string(characters));
+}
+
 TEST(SettingsFile, AFileIsReadWhole) {
     testing::TemporaryFolder folder("settings-file");
     const std::string path = (folder.Path() / "one.json").string();

@@ -331,6 +331,24 @@ TEST(StartOptions, ProductStepAddsTheSecondPage) {
     EXPECT_EQ(ParseStartOptions({"lumet"}).traceFile, "");
 }
 
+// Without DISPLAY and WAYLAND_DISPLAY the window may still have a display: one that Qt's
+// options name.
+TEST(StartOptions, QtsPlatformOrDisplayOptionGivesTheWindowADisplay) {
+    const struct {
+        QStringList arguments;
+        bool chosen;
+    } cases[] = {
+        {{"lumet"}, false},
+        {{"lumet", "--product-step"}, false},
+        {{"lumet", "-platform", "offscreen"}, true},
+        {{"lumet", "-display", ":1"}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseStartOptions(c.arguments).displayChosen, c.chosen)
+            << c.arguments.join(' ').toStdString();
+    }
+}
+
 TEST(QtTranslation, MessageBoxButtonsSpeakChinese) {
     QTranslator* translator = InstallQtChineseTranslation();
     ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
