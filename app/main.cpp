@@ -1,4 +1,6 @@
 // Lumet: configures serial-attached LED light-source controllers.
+#include <signal.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <optional>
@@ -20,6 +22,9 @@ lumet::StartOptions ReadCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A trace FIFO whose reader goes away makes its writes fail, which the event log
+    // says, instead of ending the program.
+    ::signal(SIGPIPE, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("Lumet"));
     QApplication::setApplicationVersion(QStringLiteral(LUMET_VERSION));
     const lumet::StartOptions options = ReadCommandLine(argc, argv);
