@@ -1,5 +1,6 @@
 #include "link/ControllerClient.h"
 
+#include "link/ParameterFields.h"
 #include "link/Reply.h"
 
 namespace lumet {
@@ -11,7 +12,35 @@ bool Parses(std::span<const std::uint8_t> payload) {
     return Block::Parse(payload).has_value();
 }
 
+template <typename Block>
+void AppendSwitches(std::vector<RequestFrame>& values, std::uint8_t deviceId,
+                    const Block& settings) {
+    for (const SwitchField<Block>& field : kSwitchFields<Block>) {
+        values.push_back(FieldFrame(field, deviceId, settings.*field.member));
+    }
+}
+
 }  // namespace
+
+ExchangeFault FaultOf(const LineSession& line) {
+    switch (line.Failure()) {
+        case LineFailure::LineLost:
+            return ExchangeFault::LineLost;
+        case LineFailure::WriteFailed:
+            return ExchangeFault::FrameRefused;
+        case LineFailure::None:
+        case LineFailure::NoAnswer:
+            break;
+    }
+    return line.BytesHeard() > 0 ? ExchangeFault::NoWholeReply : ExchangeFault::Silence;
+}
+
+std::optional<std::uint8_t> OnlyDeviceId(const ParameterBlock& kind) {
+    if (std::holds_alternative<ProductStepBlock>(kind)) {
+        return protocol::kProductStepDeviceId;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::vector<std::uint8_t>> ControllerClient::Ask(
     const RequestFrame& frame, const ReplyWait& wait, const LineSession::Acceptor& accepts) {
@@ -94,15 +123,11 @@ ControllerClient::Written ControllerClient::Write(std::uint8_t deviceId,
                                                   const SixChannelBlock& settings) {
     std::vector<RequestFrame> values;
     for (std::uint8_t k = 0; k < settings.channels.size(); ++k) {
-        const SixChannelBlock::Channel& channel = settings.channels[k];
-        values.push_back(WorkModeFrame(deviceId, k, channel.mode));
-        values.push_back(BrightnessFrame(deviceId, k, channel.brightness));
-        values.push_back(OnDelayFrame(deviceId, k, channel.onDelay));
-        values.push_back(OffDelayFrame(deviceId, k, channel.offDelay));
-        values.push_back(ChannelEnableFrame(deviceId, k, channel.enable));
+        for (const ChannelField& field : kChannelFields) {
+            values.push_back(FieldFrame(field, deviceId, k, settings.channels[k].*field.member));
+        }
     }
-    values.push_back(LogoLampFrame(deviceId, settings.logo));
-    values.push_back(FanFrame(deviceId, settings.fan));
+    AppendSwitches(values, deviceId, settings);
     return SendValues(values, std::nullopt);
 }
 
@@ -111,14 +136,14 @@ ControllerClient::Written ControllerClient::Write(const ProductStepBlock& settin
     for (std::uint8_t c = 0; c < ProductStepBlock::kChannels; ++c) {
         for (std::uint8_t p = 0; p < ProductStepBlock::kProducts; ++p) {
             for (std::uint8_t s = 0; s < ProductStepBlock::kSteps; ++s) {
-                const ProductStepBlock::Step& step = settings.steps[c][p][s];
-                values.push_back(StepBrightnessFrame(c, p, s, step.brightness));
-                values.push_back(StepTimeFrame(c, p, s, step.time));
+                for (const StepField& field : kStepFields) {
+                    values.push_back(
+                        FieldFrame(field, c, p, s, settings.steps[c][p][s].*field.member));
+                }
             }
         }
     }
-    values.push_back(LogoLampFrame(protocol::kProductStepDeviceId, settings.logo));
-    values.push_back(FanFrame(protocol::kProductStepDeviceId, settings.fan));
+    AppendSwitches(values, protocol::kProductStepDeviceId, settings);
     return SendValues(values, SaveParametersFrame(protocol::kProductStepDeviceId));
 }
 

@@ -15,6 +15,21 @@ namespace lumet {
 // What a parameter read brings back; the kind of controller follows from it.
 using ParameterBlock = std::variant<SixChannelBlock, ProductStepBlock>;
 
+// The one device ID a controller of this kind answers on, when it answers on one only:
+// the product/step controller's. A tool refuses to send it settings for another ID.
+std::optional<std::uint8_t> OnlyDeviceId(const ParameterBlock& kind);
+
+// Why an exchange failed, as a person is to be told it: what happened to the line comes
+// first (it explains the silence after it), then whether anything came at all. Each tool
+// words it in its own language.
+enum class ExchangeFault {
+    LineLost,      // the device went away
+    FrameRefused,  // the line stopped taking frames
+    NoWholeReply,  // bytes came, but not the reply asked for (another kind, noise, cut short)
+    Silence,       // nothing came
+};
+ExchangeFault FaultOf(const LineSession& line);
+
 // The controller operations a tool needs, each a whole exchange on the line.
 // When one fails (an empty result, false), the session's Failure() says why.
 class ControllerClient {

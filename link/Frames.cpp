@@ -12,25 +12,11 @@ using protocol::FrameClass;
 
 namespace {
 
-constexpr std::uint8_t kStepDeviceId = 0;
 // What follows the class byte: device ID, command and up to five arguments.
 constexpr std::size_t kMaxBodySize = protocol::kMaxRequestSize - protocol::kRequestHeaderSize - 1;
 
 std::uint8_t Byte(Command command) {
     return static_cast<std::uint8_t>(command);
-}
-
-RequestFrame ChannelValueFrame(std::uint8_t deviceId, Command command, std::uint8_t channel,
-                               std::uint8_t value) {
-    const std::uint8_t arguments[] = {channel, value};
-    return RequestFrame::Device(deviceId, command, arguments);
-}
-
-RequestFrame StepFrame(Command command, std::uint8_t channel, std::uint8_t product,
-                       std::uint8_t step, std::uint16_t value) {
-    const Base255Digits digits = SplitBase255(value);
-    const std::uint8_t arguments[] = {channel, product, step, digits.high, digits.low};
-    return RequestFrame::Device(kStepDeviceId, command, arguments);
 }
 
 }  // namespace
@@ -58,6 +44,24 @@ RequestFrame RequestFrame::Device(std::uint8_t deviceId, Command command,
     body[1] = Byte(command);
     std::copy(arguments.begin(), arguments.end(), body.begin() + 2);
     return RequestFrame(FrameClass::Device, std::span(body).first(2 + arguments.size()));
+}
+
+RequestFrame ChannelValueFrame(std::uint8_t deviceId, Command command, std::uint8_t channel,
+                               std::uint8_t value) {
+    const std::uint8_t arguments[] = {channel, value};
+    return RequestFrame::Device(deviceId, command, arguments);
+}
+
+RequestFrame SwitchFrame(std::uint8_t deviceId, Command command, std::uint8_t on) {
+    const std::uint8_t arguments[] = {on};
+    return RequestFrame::Device(deviceId, command, arguments);
+}
+
+RequestFrame StepValueFrame(Command command, std::uint8_t channel, std::uint8_t product,
+                            std::uint8_t step, std::uint16_t value) {
+    const Base255Digits digits = SplitBase255(value);
+    const std::uint8_t arguments[] = {channel, product, step, digits.high, digits.low};
+    return RequestFrame::Device(protocol::kProductStepDeviceId, command, arguments);
 }
 
 RequestFrame ProbeFrame(std::uint8_t deviceId) {
@@ -97,23 +101,21 @@ RequestFrame ChannelEnableFrame(std::uint8_t deviceId, std::uint8_t channel, std
 }
 
 RequestFrame LogoLampFrame(std::uint8_t deviceId, std::uint8_t on) {
-    const std::uint8_t arguments[] = {on};
-    return RequestFrame::Device(deviceId, Command::LogoLamp, arguments);
+    return SwitchFrame(deviceId, Command::LogoLamp, on);
 }
 
 RequestFrame FanFrame(std::uint8_t deviceId, std::uint8_t on) {
-    const std::uint8_t arguments[] = {on};
-    return RequestFrame::Device(deviceId, Command::Fan, arguments);
+    return SwitchFrame(deviceId, Command::Fan, on);
 }
 
 RequestFrame StepBrightnessFrame(std::uint8_t channel, std::uint8_t product, std::uint8_t step,
                                  std::uint16_t brightness) {
-    return StepFrame(Command::StepBrightness, channel, product, step, brightness);
+    return StepValueFrame(Command::StepBrightness, channel, product, step, brightness);
 }
 
 RequestFrame StepTimeFrame(std::uint8_t channel, std::uint8_t product, std::uint8_t step,
                            std::uint16_t time) {
-    return StepFrame(Command::StepTime, channel, product, step, time);
+    return StepValueFrame(Command::StepTime, channel, product, step, time);
 }
 
 }  // namespace lumet

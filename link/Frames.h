@@ -29,6 +29,15 @@ private:
     std::size_t size_ = 0;
 };
 
+// The three shapes of frame that set one value (link/ParameterFields.h says which command
+// sets which value): a channel's, the whole controller's switch, a product/step step's.
+RequestFrame ChannelValueFrame(std::uint8_t deviceId, protocol::Command command,
+                               std::uint8_t channel, std::uint8_t value);
+RequestFrame SwitchFrame(std::uint8_t deviceId, protocol::Command command, std::uint8_t on);
+// Always to device 0, the value in base 255.
+RequestFrame StepValueFrame(protocol::Command command, std::uint8_t channel, std::uint8_t product,
+                            std::uint8_t step, std::uint16_t value);
+
 // Every frame the host sends. Multi-byte values are already cut to the byte the frame carries.
 RequestFrame ProbeFrame(std::uint8_t deviceId);
 RequestFrame IdAssignmentFrame(std::uint8_t newDeviceId);

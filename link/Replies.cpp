@@ -1,6 +1,7 @@
 #include "link/Replies.h"
 
 #include "link/Base255.h"
+#include "link/ParameterFields.h"
 #include "link/Protocol.h"
 
 namespace lumet {
@@ -11,11 +12,23 @@ bool IsWhole(std::span<const std::uint8_t> payload, std::uint8_t mark, std::size
     return payload.size() >= size && payload[0] == mark;
 }
 
-void AppendBase255(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-    const Base255Digits digits = SplitBase255(value);
-    bytes.push_back(digits.high);
-    bytes.push_back(digits.low);
+// Each switch (logo, fan) sits at the same byte of either block's head.
+template <typename Block>
+void ParseSwitches(Block& block, std::span<const std::uint8_t> payload) {
+    for (const SwitchField<Block>& field : kSwitchFields<Block>) {
+        block.*field.member = payload[field.at];
+    }
 }
+
+template <typename Block>
+void EncodeSwitches(const Block& block, std::span<std::uint8_t> head) {
+    for (const SwitchField<Block>& field : kSwitchFields<Block>) {
+        head[field.at] = block.*field.member;
+    }
+}
+
+constexpr std::size_t kChannelRecord = 6;
+constexpr std::size_t kStepRecord = 4;
 
 }  // namespace
 
@@ -24,21 +37,24 @@ std::optional<SixChannelBlock> SixChannelBlock::Parse(std::span<const std::uint8
         return std::nullopt;
     }
     SixChannelBlock block;
-    block.logo = payload[1];
-    block.fan = payload[2];
+    ParseSwitches(block, payload);
     for (std::size_t k = 0; k < block.channels.size(); ++k) {
-        const std::span<const std::uint8_t> bytes = payload.subspan(3 + 6 * k, 6);
-        block.channels[k] = {bytes[0], bytes[1], bytes[2], bytes[3], bytes[5]};
+        const auto record = payload.subspan(3 + kChannelRecord * k, kChannelRecord);
+        for (const ChannelField& field : kChannelFields) {
+            block.channels[k].*field.member = record[field.at];
+        }
     }
     return block;
 }
 
 std::vector<std::uint8_t> SixChannelBlock::Encode() const {
-    std::vector<std::uint8_t> bytes{protocol::kParameterBlockMark, logo, fan};
-    for (const Channel& channel : channels) {
-        for (const std::uint8_t byte : {channel.brightness, channel.enable, channel.offDelay,
-                                        channel.onDelay, std::uint8_t{0}, channel.mode}) {
-            bytes.push_back(byte);
+    std::vector<std::uint8_t> bytes(kSize, 0);  // the reserved byte of each channel stays 0
+    bytes[0] = protocol::kParameterBlockMark;
+    EncodeSwitches(*this, bytes);
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        const auto record = std::span(bytes).subspan(3 + kChannelRecord * k, kChannelRecord);
+        for (const ChannelField& field : kChannelFields) {
+            record[field.at] = channels[k].*field.member;
         }
     }
     return bytes;
@@ -69,8 +85,7 @@ std::optional<ProductStepBlock> ProductStepBlock::Parse(std::span<const std::uin
         return std::nullopt;
     }
     ProductStepBlock block;
-    block.logo = payload[1];
-    block.fan = payload[2];
+    ParseSwitches(block, payload);
     for (std::size_t c = 0; c < kChannels; ++c) {
         block.products[c] = payload[4 + c];
     }
@@ -78,9 +93,11 @@ std::optional<ProductStepBlock> ProductStepBlock::Parse(std::span<const std::uin
     for (auto& channel : block.steps) {
         for (auto& product : channel) {
             for (Step& step : product) {
-                step.brightness = JoinBase255(payload[at], payload[at + 1]);
-                step.time = JoinBase255(payload[at + 2], payload[at + 3]);
-                at += 4;
+                for (const StepField& field : kStepFields) {
+                    step.*field.member =
+                        JoinBase255(payload[at + field.at], payload[at + field.at + 1]);
+                }
+                at += kStepRecord;
             }
         }
     }
@@ -88,15 +105,22 @@ std::optional<ProductStepBlock> ProductStepBlock::Parse(std::span<const std::uin
 }
 
 std::vector<std::uint8_t> ProductStepBlock::Encode() const {
-    std::vector<std::uint8_t> bytes{protocol::kParameterBlockMark, logo, fan, 0};
-    for (const std::uint8_t product : products) {
-        bytes.push_back(product);
+    std::vector<std::uint8_t> bytes(kSize, 0);  // the head's reserved byte stays 0
+    bytes[0] = protocol::kParameterBlockMark;
+    EncodeSwitches(*this, bytes);
+    for (std::size_t c = 0; c < kChannels; ++c) {
+        bytes[4 + c] = products[c];
     }
+    std::size_t at = 8;
     for (const auto& channel : steps) {
         for (const auto& product : channel) {
             for (const Step& step : product) {
-                AppendBase255(bytes, step.brightness);
-                AppendBase255(bytes, step.time);
+                for (const StepField& field : kStepFields) {
+                    const Base255Digits digits = SplitBase255(step.*field.member);
+                    bytes[at + field.at] = digits.high;
+                    bytes[at + field.at + 1] = digits.low;
+                }
+                at += kStepRecord;
             }
         }
     }

@@ -16,7 +16,7 @@ namespace lumet {
 // kind or one cut short; Encode gives the payload a controller sends.
 
 // 'Q', logo lamp, fan, then six bytes per channel: brightness, enable,
-// off-delay, on-delay, one reserved byte, work mode.
+// off-delay, on-delay, one reserved byte, work mode (link/ParameterFields.h places each).
 struct SixChannelBlock {
     static constexpr std::size_t kSize = 3 + 6 * 6;
     struct Channel {

@@ -16,6 +16,12 @@ for expected in ./usr/bin/lumet ./usr/bin/lumet-sim ./usr/bin/lumetctl \
 done
 lintian --fail-on error,warning "$package"
 
+# lumetctl's manual page has what its command table gives it.
+page="$(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/man/man1/lumetctl.1.gz | gzip -d)"
+for section in '.SH COMMANDS' '.SH "EXIT STATUS"' '\fB\-\-on\-delay\fR=\fI0\-255\fR'; do
+    grep -qF "$section" <<<"$page" || { echo "lumetctl.1 lacks $section" >&2; exit 1; }
+done
+
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"

@@ -16,7 +16,10 @@ namespace {
 
 constexpr std::string_view kSixChannel = "six-channel";
 constexpr std::string_view kProductStep = "product-step";
-constexpr const char* kModeNames[] = {"constant", "trigger"};
+
+QLatin1String Key(std::string_view name) {
+    return QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 QString ProductLetter(std::size_t product) {
     return QString(QChar('A' + static_cast<int>(product)));
@@ -31,16 +34,25 @@ std::string StepName(std::size_t channel, std::size_t product, std::size_t step)
            std::to_string(step + 1);
 }
 
+// Each of `fields` of `owner` into `object`, by name.
+template <typename Owner, typename Value, std::size_t N>
+void PutFields(QJsonObject& object, const Field<Owner, Value> (&fields)[N], const Owner& owner) {
+    for (const Field<Owner, Value>& field : fields) {
+        const int value = owner.*field.member;
+        object[Key(field.name)] = ValueJson(field.ValueName(value), value);
+    }
+}
+
 QJsonObject SixChannelObject(const SixChannelBlock& block) {
     QJsonArray channels;
     for (const SixChannelBlock::Channel& channel : block.channels) {
-        channels.append(QJsonObject{{"mode", ModeJson(channel.mode)},
-                                    {"brightness", channel.brightness},
-                                    {"enable", channel.enable},
-                                    {"on_delay", channel.onDelay},
-                                    {"off_delay", channel.offDelay}});
+        QJsonObject object;
+        PutFields(object, kChannelFields, channel);
+        channels.append(object);
     }
-    return {{"logo", block.logo}, {"fan", block.fan}, {"channels", channels}};
+    QJsonObject object{{"channels", channels}};
+    PutFields(object, kSwitchFields<SixChannelBlock>, block);
+    return object;
 }
 
 QJsonObject ProductStepObject(const ProductStepBlock& block) {
@@ -48,13 +60,16 @@ QJsonObject ProductStepObject(const ProductStepBlock& block) {
     for (std::size_t c = 0; c < ProductStepBlock::kChannels; ++c) {
         QJsonObject products;
         for (std::size_t p = 0; p < ProductStepBlock::kProducts; ++p) {
-            QJsonArray brightness;
-            QJsonArray time;
-            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
-                brightness.append(step.brightness);
-                time.append(step.time);
+            // Per field, the values of the product's steps in order.
+            QJsonObject entry;
+            for (const StepField& field : kStepFields) {
+                QJsonArray values;
+                for (const ProductStepBlock::Step& step : block.steps[c][p]) {
+                    values.append(step.*field.member);
+                }
+                entry[Key(field.name)] = values;
             }
-            products[ProductLetter(p)] = QJsonObject{{"brightness", brightness}, {"time", time}};
+            products[ProductLetter(p)] = entry;
         }
         const std::uint8_t selected = block.products[c];
         channels.append(QJsonObject{{"selected_product", selected < ProductStepBlock::kProducts
@@ -62,7 +77,9 @@ QJsonObject ProductStepObject(const ProductStepBlock& block) {
                                                              : QJsonValue(selected)},
                                     {"products", products}});
     }
-    return {{"logo", block.logo}, {"fan", block.fan}, {"channels", channels}};
+    QJsonObject object{{"channels", channels}};
+    PutFields(object, kSwitchFields<ProductStepBlock>, block);
+    return object;
 }
 
 // Reads values and keeps the first fault, named by where it lies.
@@ -70,10 +87,10 @@ class Reader {
 public:
     std::optional<std::string> fault;
 
-    QJsonValue Member(const QJsonObject& object, const char* key, const std::string& where) {
-        const QJsonValue value = object.value(QLatin1String(key));
+    QJsonValue Member(const QJsonObject& object, std::string_view key, const std::string& where) {
+        const QJsonValue value = object.value(Key(key));
         if (value.isUndefined()) {
-            Fault(where + key + " is missing");
+            Fault(where + std::string(key) + " is missing");
         }
         return value;
     }
@@ -107,9 +124,36 @@ public:
         }
         return static_cast<int>(number);
     }
-    int Field(const QJsonObject& object, const char* key, Range range, const std::string& owner) {
+    int Field(const QJsonObject& object, std::string_view key, Range range,
+              const std::string& owner) {
         const std::string where = owner.empty() ? "" : owner + " ";
-        return Number(Member(object, key, where), range, where + key);
+        return Number(Member(object, key, where), range, where + std::string(key));
+    }
+    // A field's value by its name, or a number within its range when it names no values.
+    template <typename Owner, typename Value>
+    Value Named(const QJsonObject& object, const lumet::Field<Owner, Value>& field,
+                const std::string& owner) {
+        if (field.valueNames.empty()) {
+            return static_cast<Value>(Field(object, field.name, field.range, owner));
+        }
+        const std::string where = owner.empty() ? "" : owner + " ";
+        const QJsonValue value = Member(object, field.name, where);
+        const std::optional<Value> known = field.FromName(value.toString().toStdString());
+        if (!known) {
+            std::vector<std::string> quoted;
+            for (const std::string_view name : field.valueNames) {
+                quoted.push_back('"' + std::string(name) + '"');
+            }
+            Fault(where + std::string(field.name) + " must be " + Alternatives(quoted));
+        }
+        return known.value_or(0);
+    }
+    template <typename Owner, typename Value, std::size_t N>
+    void Fields(const QJsonObject& object, const lumet::Field<Owner, Value> (&fields)[N],
+                Owner& into, const std::string& owner) {
+        for (const lumet::Field<Owner, Value>& field : fields) {
+            into.*field.member = Named(object, field, owner);
+        }
     }
 
 private:
@@ -126,24 +170,13 @@ std::uint8_t Byte(int value) {
 
 SixChannelBlock ReadSixChannel(Reader& reader, const QJsonObject& root) {
     SixChannelBlock block;
-    block.logo = Byte(reader.Field(root, "logo", kSwitchRange, ""));
-    block.fan = Byte(reader.Field(root, "fan", kSwitchRange, ""));
+    reader.Fields(root, kSwitchFields<SixChannelBlock>, block, "");
     const QJsonArray channels =
         reader.Array(reader.Member(root, "channels", ""), block.channels.size(), "channels");
     for (std::size_t k = 0; k < block.channels.size() && !reader.fault; ++k) {
         const std::string name = ChannelName(k);
         const QJsonObject object = reader.Object(channels[static_cast<int>(k)], name);
-        SixChannelBlock::Channel& channel = block.channels[k];
-        const QJsonValue mode = reader.Member(object, "mode", name + " ");
-        const std::optional<std::uint8_t> known = ModeFromName(mode.toString().toStdString());
-        if (!reader.fault && !known) {
-            reader.fault = name + " mode must be \"constant\" or \"trigger\"";
-        }
-        channel.mode = known.value_or(0);
-        channel.brightness = Byte(reader.Field(object, "brightness", kByteRange, name));
-        channel.enable = Byte(reader.Field(object, "enable", kSwitchRange, name));
-        channel.onDelay = Byte(reader.Field(object, "on_delay", kByteRange, name));
-        channel.offDelay = Byte(reader.Field(object, "off_delay", kByteRange, name));
+        reader.Fields(object, kChannelFields, block.channels[k], name);
     }
     return block;
 }
@@ -160,8 +193,7 @@ std::uint8_t ReadSelectedProduct(const QJsonValue& value) {
 
 ProductStepBlock ReadProductStep(Reader& reader, const QJsonObject& root) {
     ProductStepBlock block;
-    block.logo = Byte(reader.Field(root, "logo", kSwitchRange, ""));
-    block.fan = Byte(reader.Field(root, "fan", kSwitchRange, ""));
+    reader.Fields(root, kSwitchFields<ProductStepBlock>, block, "");
     const QJsonArray channels =
         reader.Array(reader.Member(root, "channels", ""), ProductStepBlock::kChannels, "channels");
     for (std::size_t c = 0; c < ProductStepBlock::kChannels && !reader.fault; ++c) {
@@ -173,21 +205,21 @@ ProductStepBlock ReadProductStep(Reader& reader, const QJsonObject& root) {
         for (std::size_t p = 0; p < ProductStepBlock::kProducts && !reader.fault; ++p) {
             const std::string product = name + " product " + ProductLetter(p).toStdString();
             const QJsonObject entry = reader.Object(
-                reader.Member(products, ProductLetter(p).toLatin1().constData(), name + " "),
-                product);
-            const QJsonArray brightness =
-                reader.Array(reader.Member(entry, "brightness", product + " "),
-                             ProductStepBlock::kSteps, product + " brightness");
-            const QJsonArray time = reader.Array(reader.Member(entry, "time", product + " "),
-                                                 ProductStepBlock::kSteps, product + " time");
+                reader.Member(products, ProductLetter(p).toStdString(), name + " "), product);
+            std::array<QJsonArray, std::size(kStepFields)> values;
+            for (std::size_t f = 0; f < values.size(); ++f) {
+                const std::string what = product + " " + std::string(kStepFields[f].name);
+                values[f] = reader.Array(reader.Member(entry, kStepFields[f].name, product + " "),
+                                         ProductStepBlock::kSteps, what);
+            }
             for (std::size_t s = 0; s < ProductStepBlock::kSteps && !reader.fault; ++s) {
                 const std::string step = StepName(c, p, s);
-                const auto index = static_cast<int>(s);
-                block.steps[c][p][s] = {
-                    static_cast<std::uint16_t>(reader.Number(
-                        brightness[index], kStepBrightnessRange, step + " brightness")),
-                    static_cast<std::uint16_t>(
-                        reader.Number(time[index], kStepTimeRange, step + " time"))};
+                for (std::size_t f = 0; f < values.size(); ++f) {
+                    const StepField& field = kStepFields[f];
+                    block.steps[c][p][s].*field.member = static_cast<std::uint16_t>(
+                        reader.Number(values[f][static_cast<int>(s)], field.range,
+                                      step + " " + std::string(field.name)));
+                }
             }
         }
     }
@@ -245,33 +277,32 @@ void Compare(std::vector<std::string>& differences, const std::string& what, int
     }
 }
 
+// `owner` names the fields' owner, with a space after it, or is empty.
+template <typename Owner, typename Value, std::size_t N>
+void CompareFields(std::vector<std::string>& out, const std::string& owner,
+                   const Field<Owner, Value> (&fields)[N], const Owner& wanted, const Owner& read) {
+    for (const Field<Owner, Value>& field : fields) {
+        Compare(out, owner + std::string(field.name), wanted.*field.member, read.*field.member);
+    }
+}
+
 void CompareBlocks(std::vector<std::string>& out, const SixChannelBlock& wanted,
                    const SixChannelBlock& read) {
-    Compare(out, "logo", wanted.logo, read.logo);
-    Compare(out, "fan", wanted.fan, read.fan);
+    CompareFields(out, "", kSwitchFields<SixChannelBlock>, wanted, read);
     for (std::size_t k = 0; k < wanted.channels.size(); ++k) {
-        const auto& w = wanted.channels[k];
-        const auto& r = read.channels[k];
-        const std::string name = ChannelName(k) + " ";
-        Compare(out, name + "mode", w.mode, r.mode);
-        Compare(out, name + "brightness", w.brightness, r.brightness);
-        Compare(out, name + "enable", w.enable, r.enable);
-        Compare(out, name + "on_delay", w.onDelay, r.onDelay);
-        Compare(out, name + "off_delay", w.offDelay, r.offDelay);
+        CompareFields(out, ChannelName(k) + " ", kChannelFields, wanted.channels[k],
+                      read.channels[k]);
     }
 }
 
 void CompareBlocks(std::vector<std::string>& out, const ProductStepBlock& wanted,
                    const ProductStepBlock& read) {
-    Compare(out, "logo", wanted.logo, read.logo);
-    Compare(out, "fan", wanted.fan, read.fan);
+    CompareFields(out, "", kSwitchFields<ProductStepBlock>, wanted, read);
     for (std::size_t c = 0; c < ProductStepBlock::kChannels; ++c) {
         for (std::size_t p = 0; p < ProductStepBlock::kProducts; ++p) {
             for (std::size_t s = 0; s < ProductStepBlock::kSteps; ++s) {
-                const auto& w = wanted.steps[c][p][s];
-                const auto& r = read.steps[c][p][s];
-                Compare(out, StepName(c, p, s) + " brightness", w.brightness, r.brightness);
-                Compare(out, StepName(c, p, s) + " time", w.time, r.time);
+                CompareFields(out, StepName(c, p, s) + " ", kStepFields, wanted.steps[c][p][s],
+                              read.steps[c][p][s]);
             }
         }
     }
@@ -280,25 +311,25 @@ void CompareBlocks(std::vector<std::string>& out, const ProductStepBlock& wanted
 }  // namespace
 
 std::optional<std::string_view> ModeName(std::uint8_t mode) {
-    if (mode < std::size(kModeNames)) {
-        return kModeNames[mode];
-    }
-    return std::nullopt;
+    return kModeField.ValueName(mode);
 }
 
-std::optional<std::uint8_t> ModeFromName(std::string_view name) {
-    for (std::uint8_t mode = 0; mode < std::size(kModeNames); ++mode) {
-        if (name == kModeNames[mode]) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+QJsonValue ValueJson(std::optional<std::string_view> name, int value) {
+    return name
+               ? QJsonValue(QString::fromLatin1(name->data(), static_cast<qsizetype>(name->size())))
+               : QJsonValue(value);
 }
 
 QJsonValue ModeJson(std::uint8_t mode) {
-    const std::optional<std::string_view> name = ModeName(mode);
-    return name ? QJsonValue(QString::fromLatin1(name->data(), static_cast<int>(name->size())))
-                : QJsonValue(mode);
+    return ValueJson(ModeName(mode), mode);
+}
+
+std::string Alternatives(const std::vector<std::string>& words) {
+    std::string text;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        text += (k == 0 ? "" : k + 1 == words.size() ? " or " : ", ") + words[k];
+    }
+    return text;
 }
 
 std::string_view KindName(const ParameterBlock& values) {

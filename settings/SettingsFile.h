@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/ControllerClient.h"
+#include "link/ParameterFields.h"
 
 // A controller's settings as a JSON file that a person can read and diff, and
 // back: every value by name, checked against its range on the way in.
@@ -17,22 +18,19 @@ namespace lumet::settings {
 
 inline constexpr int kFormatVersion = 1;
 
-struct Range {
-    int min;
-    int max;
-};
-inline constexpr Range kByteRange{0, 255};
-inline constexpr Range kSwitchRange{0, 1};
-inline constexpr Range kDeviceIdRange{0, 3};
-// The product/step page's bars run over these.
-inline constexpr Range kStepBrightnessRange{0, 100};
-inline constexpr Range kStepTimeRange{0, 999};
+using Range = ValueRange;
+// A value's range is its field's (link/ParameterFields.h); a file's device ID is one that
+// controllers answer on.
+inline constexpr Range kDeviceIdRange{0, protocol::kDeviceIdCount - 1};
 
-// "constant" (0) and "trigger" (1), as the window's 常亮模式 and 触发模式.
+// A stored work mode's name, "constant" or "trigger", when it has one.
 std::optional<std::string_view> ModeName(std::uint8_t mode);
-std::optional<std::uint8_t> ModeFromName(std::string_view name);
-// The mode as a settings file holds it: its name, or the number when it has none.
+// A value as a settings file holds it: its name, when its field names its values and this
+// one has a name, else the number.
+QJsonValue ValueJson(std::optional<std::string_view> name, int value);
 QJsonValue ModeJson(std::uint8_t mode);
+// "a, b or c".
+std::string Alternatives(const std::vector<std::string>& words);
 // "six-channel" or "product-step".
 std::string_view KindName(const ParameterBlock& values);
 

@@ -82,9 +82,12 @@ public:
     // A fresh name in the target's folder, so that the rename stays on one filesystem; the
     // permissions given are narrowed by the umask, as for any new file.
     bool Create(const std::filesystem::path& target, mode_t permissions) {
+        // Appended, not "." + name: GCC 12 at -O2 warns falsely (-Wrestrict) on that.
+        std::string hidden = ".";
+        hidden += target.filename().string();
+        hidden += '.';
         const std::string stem =
-            (target.parent_path() / ("." + target.filename().string() + ".")).string() +
-            std::to_string(::getpid()) + "-";
+            (target.parent_path() / hidden).string() + std::to_string(::getpid()) + "-";
         for (int attempt = 0; descriptor_ < 0; ++attempt) {
             path_ = stem + std::to_string(attempt);
             descriptor_ =

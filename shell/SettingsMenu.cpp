@@ -22,17 +22,17 @@ std::string DeviceName(std::uint8_t deviceId) {
 
 // For the message box's details, where the operator can read what went wrong.
 std::string FailureDetail(const LineSession& line) {
-    switch (line.Failure()) {
-        case LineFailure::LineLost:
+    switch (FaultOf(line)) {
+        case ExchangeFault::LineLost:
             return "the line went away";
-        case LineFailure::WriteFailed:
+        case ExchangeFault::FrameRefused:
             return "the line stopped taking frames";
-        case LineFailure::None:
-        case LineFailure::NoAnswer:
+        case ExchangeFault::NoWholeReply:
+            return "a reply came, but not a whole parameter block";
+        case ExchangeFault::Silence:
             break;
     }
-    return line.BytesHeard() > 0 ? "a reply came, but not a whole parameter block"
-                                 : "the controller did not answer";
+    return "the controller did not answer";
 }
 
 // After a line failure in the middle of writing: the controller holds some
@@ -62,7 +62,7 @@ std::optional<std::uint8_t> CLumetDlg::SelectedController() {
     }
     const ui::Dialog* active = m_tabSheet.ActivePage();
     if (active == &m_pageProductStep) {
-        return std::uint8_t{0};  // the product/step controller answers on device ID 0 only
+        return protocol::kProductStepDeviceId;  // the only ID it answers on
     }
     const std::optional<std::uint8_t> deviceId = m_pageSixChannel.SelectedDeviceId();
     if (!deviceId) {
@@ -114,10 +114,11 @@ void CLumetDlg::ImportSettings() {
         return;
     }
     const ParameterBlock& wanted = std::get<settings::ControllerSettings>(parsed).values;
-    if (std::holds_alternative<ProductStepBlock>(wanted) && *deviceId != 0) {
+    if (const auto only = OnlyDeviceId(wanted); only && *only != *deviceId) {
         GetHost().ShowMessage({kImportFailed, MessageIcon::Warning,
                                "the file is for a product/step controller, which answers on device "
-                               "ID 0 only; nothing was sent"});
+                               "ID " +
+                                   std::to_string(*only) + " only; nothing was sent"});
         return;
     }
     LineSession line(serial_, m_comm.m_nPort, TimedSleeper([this](auto d) { GetHost().Sleep(d); }),

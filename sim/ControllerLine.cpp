@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/Base255.h"
+#include "link/ParameterFields.h"
 #include "link/Protocol.h"
 
 namespace lumet::sim {
@@ -111,68 +112,43 @@ Bytes ControllerLine::AssignId(std::uint8_t newId) {
 }
 
 Bytes ControllerLine::HandleSixChannel(SixChannelController& controller, const Bytes& frame) {
-    const auto command = static_cast<Command>(frame[kCommand]);
-    switch (command) {
-        case Command::ReadParameters:
-            return EncodeReply(controller.ParameterBlock());
-        case Command::LogoLamp:
-            controller.logo = frame[kArgument];
-            return {};
-        case Command::Fan:
-            controller.fan = frame[kArgument];
-            return {};
-        default:
-            break;
+    const std::uint8_t command = frame[kCommand];
+    if (command == static_cast<std::uint8_t>(Command::ReadParameters)) {
+        return EncodeReply(controller.ParameterBlock());
+    }
+    if (const auto* field = FieldSetBy(kSwitchFields<SixChannelController>, command)) {
+        controller.*field->member = frame[kArgument];
+        return {};
     }
     // The rest carry a channel and a value; any other frame (save-parameters has no
     // argument at all) is not for this controller.
-    if (frame.size() != kArgument + 2 || frame[kArgument] >= SixChannelController::kChannels) {
+    const auto* field = FieldSetBy(kChannelFields, command);
+    if (field == nullptr || frame.size() != kArgument + 2 ||
+        frame[kArgument] >= SixChannelController::kChannels) {
         return {};
     }
-    const std::uint8_t channelIndex = frame[kArgument];
-    SixChannelController::Channel& channel = controller.channels[channelIndex];
-    const std::uint8_t value = frame[kArgument + 1];
-    switch (command) {
-        case Command::Brightness:
-            channel.brightness = value;
-            break;
-        case Command::WorkMode:
-            channel.mode = value;
-            break;
-        case Command::OnDelay:
-            channel.onDelay = value;
-            break;
-        case Command::OffDelay:
-            channel.offDelay = value;
-            break;
-        case Command::ChannelEnable:
-            channel.enable = value;
-            break;
-        default:
-            break;
-    }
+    controller.channels[frame[kArgument]].*field->member = frame[kArgument + 1];
     return {};
 }
 
 Bytes ControllerLine::HandleProductStep(ProductStepController& controller, const Bytes& frame) {
-    const auto command = static_cast<Command>(frame[kCommand]);
-    switch (command) {
+    const std::uint8_t command = frame[kCommand];
+    switch (static_cast<Command>(command)) {
         case Command::ReadParameters:
             return EncodeReply(controller.ParameterBlock());
         case Command::SaveParameters:
             controller.savedSteps = controller.steps;
             return {};
-        case Command::LogoLamp:
-            controller.logo = frame[kArgument];
-            return {};
-        case Command::Fan:
-            controller.fan = frame[kArgument];
-            return {};
-        case Command::StepBrightness:
-        case Command::StepTime:
-            break;
         default:
-            return {};
+            break;
+    }
+    if (const auto* field = FieldSetBy(kSwitchFields<ProductStepController>, command)) {
+        controller.*field->member = frame[kArgument];
+        return {};
+    }
+    const auto* field = FieldSetBy(kStepFields, command);
+    if (field == nullptr) {
+        return {};
     }
     const std::uint8_t channel = frame[kArgument];
     const std::uint8_t product = frame[kArgument + 1];
@@ -181,9 +157,8 @@ Bytes ControllerLine::HandleProductStep(ProductStepController& controller, const
         product >= ProductStepController::kProducts || step >= ProductStepController::kSteps) {
         return {};
     }
-    ProductStepController::Step& entry = controller.steps[channel][product][step];
-    const std::uint16_t value = JoinBase255(frame[kArgument + 3], frame[kArgument + 4]);
-    (command == Command::StepTime ? entry.time : entry.brightness) = value;
+    controller.steps[channel][product][step].*field->member =
+        JoinBase255(frame[kArgument + 3], frame[kArgument + 4]);
     return {};
 }
 

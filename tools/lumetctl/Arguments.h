@@ -3,46 +3,38 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "ExitCode.h"
 
 namespace lumet::ctl {
 
-enum class Command {
-    Detect,
-    Show,
-    Set,
-    Logo,
-    Fan,
-    AssignId,
-    ListenStored,
-    Save,
-    Load,
-    ProductStepShow,
-    ProductStepSet,
-    ProductStepSaveParameters,
-};
-
 // One invocation of the tool, checked: every number is within its range.
 struct Request {
-    Command command = Command::Detect;
+    // As typed, and as CommandTable() names it: "set", "product-step set".
+    std::string_view command{};
     // The port: Com `comNumber`, unless `devicePath` names a device.
     std::int32_t comNumber = 1;
-    QString devicePath;
+    QString devicePath{};
     bool json = false;
-    QString traceFile;
+    QString traceFile{};
     bool strictTiming = false;
 
     std::uint8_t deviceId = 0;
     std::uint8_t channel = 0;  // counted from 0, as the frames count
     std::uint8_t product = 0;
     std::uint8_t step = 0;
-    bool on = false;  // logo, fan
-    std::optional<std::uint8_t> mode, brightness, enable, onDelay, offDelay;
-    std::optional<std::uint16_t> stepBrightness, stepTime;
+    // The values to set, each by its field's name (link/ParameterFields.h): a channel's
+    // (set), a step's (product-step set), a switch's (logo, fan).
+    std::map<std::string, int, std::less<>> values{};
     int seconds = 10;
-    QString file;
+    QString file{};
+
+    bool operator==(const Request&) const = default;
 };
 
 // A request to run, or what to print instead (help, an error) and the status to end with.

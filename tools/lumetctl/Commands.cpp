@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 
+#include "CommandTable.h"
 #include "Printing.h"
+#include "link/ParameterFields.h"
 #include "settings/SettingsLoad.h"
 
 namespace lumet::ctl {
@@ -10,6 +12,22 @@ namespace lumet::ctl {
 namespace {
 
 using settings::ControllerSettings;
+using Values = decltype(Request::values);
+
+// The value the request gives `field`, if any.
+template <typename Owner, typename Value>
+std::optional<Value> ValueOf(const Values& values, const Field<Owner, Value>& field) {
+    const auto given = values.find(field.name);
+    return given == values.end() ? std::nullopt : std::optional(static_cast<Value>(given->second));
+}
+
+// Gives each of `fields` of `owner` the value the request gives it.
+template <typename Owner, typename Value, std::size_t N>
+void SetFields(const Values& values, const Field<Owner, Value> (&fields)[N], Owner& owner) {
+    for (const Field<Owner, Value>& field : fields) {
+        owner.*field.member = ValueOf(values, field).value_or(owner.*field.member);
+    }
+}
 
 std::string Joined(const std::vector<std::string>& parts) {
     std::string text;
@@ -35,9 +53,18 @@ std::string SentText(const ControllerClient::Written& written) {
 }  // namespace
 
 ExitCode Commands::Prepare() {
-    if (request_.command != Command::Load) {
-        return ExitCode::Ok;
-    }
+    const CommandDefinition* definition = FindCommand(request_.command);
+    return definition && definition->prepare ? (this->*definition->prepare)() : ExitCode::Ok;
+}
+
+ExitCode Commands::Run(ControllerClient& client, LineSession& line, const std::string& portName) {
+    line_ = &line;
+    portName_ = portName;
+    const CommandDefinition* definition = FindCommand(request_.command);
+    return definition ? (this->*definition->run)(client) : ExitCode::BadArgument;
+}
+
+ExitCode Commands::PrepareLoad() {
     const std::string path = request_.file.toStdString();
     auto read = settings::ReadFile(path);
     if (const auto* refusal = std::get_if<settings::Refusal>(&read)) {
@@ -46,42 +73,11 @@ ExitCode Commands::Prepare() {
                    : Fail(ExitCode::Refused, refusal->reason + "; nothing was sent");
     }
     loaded_ = std::get<ControllerSettings>(std::move(read));
-    if (std::holds_alternative<ProductStepBlock>(loaded_->values) && request_.deviceId != 0) {
-        return Fail(ExitCode::Refused, "a product/step controller answers on device ID 0 only; " +
-                                           path + " was not sent");
+    if (const auto only = OnlyDeviceId(loaded_->values); only && *only != request_.deviceId) {
+        return Fail(ExitCode::Refused, "a " + KindText(loaded_->values) + " answers on " +
+                                           Id(*only) + " only; " + path + " was not sent");
     }
     return ExitCode::Ok;
-}
-
-ExitCode Commands::Run(ControllerClient& client, LineSession& line, const std::string& portName) {
-    line_ = &line;
-    portName_ = portName;
-    switch (request_.command) {
-        case Command::Detect:
-            return Detect(client);
-        case Command::Show:
-            return Show(client);
-        case Command::Set:
-            return Set(client);
-        case Command::Logo:
-        case Command::Fan:
-            return Switch(client);
-        case Command::AssignId:
-            return AssignId(client);
-        case Command::ListenStored:
-            return ListenStored(client);
-        case Command::Save:
-            return Save(client);
-        case Command::Load:
-            return Load(client);
-        case Command::ProductStepShow:
-            return ProductStepShow(client);
-        case Command::ProductStepSet:
-            return ProductStepSet(client);
-        case Command::ProductStepSaveParameters:
-            return ProductStepSaveParameters(client);
-    }
-    return ExitCode::BadArgument;
 }
 
 std::optional<ControllerClient::Detection> Commands::DetectTelling(ControllerClient& client) {
@@ -99,18 +95,20 @@ ExitCode Commands::Detect(ControllerClient& client) {
     } else {
         console_.out << "device IDs answering:" << IdList(found) << "\n";
     }
+    const std::string ids = "(device IDs " + std::to_string(settings::kDeviceIdRange.min) + " to " +
+                            std::to_string(settings::kDeviceIdRange.max) + ")";
     const std::string stray = std::to_string(detection->strayBytes) +
                               " bytes came that were no whole reply to a probe (a reply too "
                               "late for its probe, noise, a device of another kind)";
     if (found.empty()) {
         if (detection->strayBytes > 0) {
             return Fail(ExitCode::NoAnswer,
-                        "no controller answers on " + portName_ + " (device IDs 0 to 3); " + stray +
+                        "no controller answers on " + portName_ + " " + ids + "; " + stray +
                             ". Run it again with --trace FILE to see the bytes");
         }
-        return Fail(ExitCode::NoAnswer, "no controller answers on " + portName_ +
-                                            " (device IDs 0 to 3); check the cable, the "
-                                            "controllers' power and the port");
+        return Fail(ExitCode::NoAnswer, "no controller answers on " + portName_ + " " + ids +
+                                            "; check the cable, the controllers' power and the "
+                                            "port");
     }
     if (detection->strayBytes > 0) {
         console_.err << "lumetctl: " << stray
@@ -132,16 +130,9 @@ ExitCode Commands::Show(ControllerClient& client) {
 ExitCode Commands::Set(ControllerClient& client) {
     const std::uint8_t id = request_.deviceId;
     const std::uint8_t k = request_.channel;
-    const struct {
-        const std::optional<std::uint8_t>& value;
-        RequestFrame (*frame)(std::uint8_t, std::uint8_t, std::uint8_t);
-    } changes[] = {{request_.mode, WorkModeFrame},
-                   {request_.brightness, BrightnessFrame},
-                   {request_.enable, ChannelEnableFrame},
-                   {request_.onDelay, OnDelayFrame},
-                   {request_.offDelay, OffDelayFrame}};
-    for (const auto& change : changes) {
-        if (change.value && !client.Send(change.frame(id, k, *change.value))) {
+    for (const ChannelField& field : kChannelFields) {
+        const auto value = ValueOf(request_.values, field);
+        if (value && !client.Send(FieldFrame(field, id, k, *value))) {
             return LineFault("setting channel " + std::to_string(k + 1) + " of " + Id(id));
         }
     }
@@ -150,29 +141,29 @@ ExitCode Commands::Set(ControllerClient& client) {
         return LineFault("reading back " + Id(id));
     }
     SixChannelBlock wanted = *read;
-    SixChannelBlock::Channel& channel = wanted.channels[k];
-    channel.mode = request_.mode.value_or(channel.mode);
-    channel.brightness = request_.brightness.value_or(channel.brightness);
-    channel.enable = request_.enable.value_or(channel.enable);
-    channel.onDelay = request_.onDelay.value_or(channel.onDelay);
-    channel.offDelay = request_.offDelay.value_or(channel.offDelay);
+    SetFields(request_.values, kChannelFields, wanted.channels[k]);
     return Confirm(wanted, *read);
 }
 
 ExitCode Commands::Switch(ControllerClient& client) {
-    const bool logo = request_.command == Command::Logo;
     const std::uint8_t id = request_.deviceId;
-    const std::uint8_t on = request_.on ? 1 : 0;
-    if (!client.Send(logo ? LogoLampFrame(id, on) : FanFrame(id, on))) {
-        return LineFault(std::string("switching the ") + (logo ? "logo lamp" : "fan") + " of " +
-                         Id(id));
+    for (const SwitchField<SixChannelBlock>& field : kSwitchFields<SixChannelBlock>) {
+        const auto value = ValueOf(request_.values, field);
+        if (value && !client.Send(FieldFrame(field, id, *value))) {
+            return LineFault("switching the " + SwitchText(field.name) + " of " + Id(id));
+        }
     }
     const auto read = client.ReadParameters(id);
     if (!read) {
         return LineFault("reading back " + Id(id));
     }
     ParameterBlock wanted = *read;
-    std::visit([&](auto& block) { (logo ? block.logo : block.fan) = on; }, wanted);
+    std::visit(
+        [&](auto& block) {
+            SetFields(request_.values, kSwitchFields<std::remove_reference_t<decltype(block)>>,
+                      block);
+        },
+        wanted);
     return Confirm(wanted, *read);
 }
 
@@ -272,14 +263,14 @@ ExitCode Commands::Load(ControllerClient& client) {
 }
 
 ExitCode Commands::ProductStepShow(ControllerClient& client) {
-    constexpr std::uint8_t kDevice = 0;
+    constexpr std::uint8_t kDevice = protocol::kProductStepDeviceId;
     const auto read = client.ReadParameters(kDevice);
     if (!read) {
         return LineFault("reading the product/step controller");
     }
     if (!std::holds_alternative<ProductStepBlock>(*read)) {
-        return Fail(ExitCode::Refused,
-                    "device ID 0 is a six-channel controller: use lumetctl show 0");
+        const std::string show = "lumetctl show " + std::to_string(kDevice);
+        return Fail(ExitCode::Refused, Id(kDevice) + " is a six-channel controller: use " + show);
     }
     PrintSettings({kDevice, *read});
     return ExitCode::Ok;
@@ -289,25 +280,22 @@ ExitCode Commands::ProductStepSet(ControllerClient& client) {
     const std::uint8_t c = request_.channel;
     const std::uint8_t p = request_.product;
     const std::uint8_t s = request_.step;
-    const bool sent =
-        (!request_.stepBrightness ||
-         client.Send(StepBrightnessFrame(c, p, s, *request_.stepBrightness))) &&
-        (!request_.stepTime || client.Send(StepTimeFrame(c, p, s, *request_.stepTime)));
-    if (!sent) {
-        return LineFault("setting a step of the product/step controller");
+    for (const StepField& field : kStepFields) {
+        const auto value = ValueOf(request_.values, field);
+        if (value && !client.Send(FieldFrame(field, c, p, s, *value))) {
+            return LineFault("setting a step of the product/step controller");
+        }
     }
-    const auto read = client.ReadParameters(0);
+    const auto read = client.ReadParameters(protocol::kProductStepDeviceId);
     if (!read) {
         return LineFault("reading back the product/step controller");
     }
     if (!std::holds_alternative<ProductStepBlock>(*read)) {
-        return Fail(ExitCode::Refused,
-                    "device ID 0 is a six-channel controller, which has no steps");
+        return Fail(ExitCode::Refused, Id(protocol::kProductStepDeviceId) +
+                                           " is a six-channel controller, which has no steps");
     }
     ProductStepBlock wanted = std::get<ProductStepBlock>(*read);
-    ProductStepBlock::Step& step = wanted.steps[c][p][s];
-    step.brightness = request_.stepBrightness.value_or(step.brightness);
-    step.time = request_.stepTime.value_or(step.time);
+    SetFields(request_.values, kStepFields, wanted.steps[c][p][s]);
     return Confirm(wanted, *read);
 }
 
@@ -348,26 +336,25 @@ void Commands::PrintSettings(const ControllerSettings& settings) {
 
 ExitCode Commands::LineFault(const std::string& doing, const std::string& aftermath) {
     const std::string left = aftermath.empty() ? "" : "; " + aftermath;
-    switch (line_->Failure()) {
-        case LineFailure::LineLost:
+    switch (FaultOf(*line_)) {
+        case ExchangeFault::LineLost:
             return Fail(ExitCode::LineLost, "the line on " + portName_ + " went away while " +
                                                 doing + left +
                                                 "; check the adapter and the cable, then "
                                                 "run the command again");
-        case LineFailure::WriteFailed:
+        case ExchangeFault::FrameRefused:
             return Fail(ExitCode::LineLost, "the line on " + portName_ +
                                                 " stopped taking frames while " + doing + left +
                                                 "; check the adapter and the cable");
-        case LineFailure::None:
-        case LineFailure::NoAnswer:
+        case ExchangeFault::NoWholeReply:
+            return Fail(ExitCode::NoAnswer,
+                        "no whole reply while " + doing + " (" +
+                            std::to_string(line_->BytesHeard()) +
+                            " bytes came, not what was asked for)" + left +
+                            "; is it the kind of controller the command is for? Run it again "
+                            "with --trace FILE to see the bytes");
+        case ExchangeFault::Silence:
             break;
-    }
-    if (line_->BytesHeard() > 0) {
-        return Fail(ExitCode::NoAnswer,
-                    "no whole reply while " + doing + " (" + std::to_string(line_->BytesHeard()) +
-                        " bytes came, not what was asked for)" + left +
-                        "; is it the kind of controller the command is for? Run it again with "
-                        "--trace FILE to see the bytes");
     }
     return Fail(ExitCode::NoAnswer, "no answer on " + portName_ + " while " + doing + left +
                                         "; check the device ID (lumetctl detect), the "

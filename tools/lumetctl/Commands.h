@@ -29,9 +29,8 @@ public:
     ExitCode Prepare();
     ExitCode Run(ControllerClient& client, LineSession& line, const std::string& portName);
 
-private:
-    // A detection that tells each ID as it is probed.
-    std::optional<ControllerClient::Detection> DetectTelling(ControllerClient& client);
+    // What CommandTable() runs for each command.
+    ExitCode PrepareLoad();
     ExitCode Detect(ControllerClient& client);
     ExitCode Show(ControllerClient& client);
     ExitCode Set(ControllerClient& client);
@@ -44,6 +43,9 @@ private:
     ExitCode ProductStepSet(ControllerClient& client);
     ExitCode ProductStepSaveParameters(ControllerClient& client);
 
+private:
+    // A detection that tells each ID as it is probed.
+    std::optional<ControllerClient::Detection> DetectTelling(ControllerClient& client);
     // The read-back after a change: the differences from what was asked, if any.
     ExitCode Confirm(const ParameterBlock& wanted, const ParameterBlock& read);
     // Prints what the controller reads back, then names each value that did not take.

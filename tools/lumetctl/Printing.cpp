@@ -1,7 +1,10 @@
 #include "Printing.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <iomanip>
+
+#include "link/ParameterFields.h"
 
 namespace lumet::ctl {
 
@@ -16,13 +19,39 @@ std::string ProductText(std::uint8_t product) {
                                                  : std::to_string(product);
 }
 
+// A value as the tables show it: its name, or the number when it has none.
+template <typename Owner, typename Value>
+std::string ValueText(const Field<Owner, Value>& field, int value) {
+    return std::string(field.ValueName(value).value_or(std::to_string(value)));
+}
+
+// A column as wide as its name or its widest value, and two spaces.
+std::size_t ColumnWidth(const ChannelField& field) {
+    std::size_t widest =
+        std::max(std::to_string(field.range.min).size(), std::to_string(field.range.max).size());
+    for (const std::string_view name : field.valueNames) {
+        widest = std::max(widest, name.size());
+    }
+    return std::max(field.name.size(), widest) + 2;
+}
+
 void PrintChannels(std::ostream& out, const SixChannelBlock& block) {
-    out << "channel  mode      brightness  enable  on_delay  off_delay\n";
+    constexpr std::string_view kChannel = "channel";
+    const std::size_t channelWidth = kChannel.size() + 2;
+    out << std::left << std::setw(static_cast<int>(channelWidth)) << kChannel;
+    for (const ChannelField& field : kChannelFields) {
+        const bool last = &field == &std::end(kChannelFields)[-1];
+        out << std::setw(last ? 0 : static_cast<int>(ColumnWidth(field))) << field.name;
+    }
+    out << "\n";
     for (std::size_t k = 0; k < block.channels.size(); ++k) {
-        const SixChannelBlock::Channel& c = block.channels[k];
-        out << std::left << std::setw(9) << k + 1 << std::setw(10) << ModeText(c.mode)
-            << std::setw(12) << int{c.brightness} << std::setw(8) << int{c.enable} << std::setw(10)
-            << int{c.onDelay} << int{c.offDelay} << "\n";
+        out << std::setw(static_cast<int>(channelWidth)) << k + 1;
+        for (const ChannelField& field : kChannelFields) {
+            const bool last = &field == &std::end(kChannelFields)[-1];
+            out << std::setw(last ? 0 : static_cast<int>(ColumnWidth(field)))
+                << ValueText(field, block.channels[k].*field.member);
+        }
+        out << "\n";
     }
 }
 
@@ -31,13 +60,12 @@ void PrintChannels(std::ostream& out, const ProductStepBlock& block) {
         out << "channel " << c + 1 << ", selected product " << ProductText(block.products[c])
             << "\n";
         for (std::size_t p = 0; p < ProductStepBlock::kProducts; ++p) {
-            out << "  product " << ProductText(static_cast<std::uint8_t>(p)) << "  brightness";
-            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
-                out << std::right << std::setw(5) << step.brightness;
-            }
-            out << "  time";
-            for (const ProductStepBlock::Step& step : block.steps[c][p]) {
-                out << std::right << std::setw(5) << step.time;
+            out << "  product " << ProductText(static_cast<std::uint8_t>(p));
+            for (const StepField& field : kStepFields) {
+                out << "  " << field.name;
+                for (const ProductStepBlock::Step& step : block.steps[c][p]) {
+                    out << std::right << std::setw(5) << step.*field.member;
+                }
             }
             out << "\n";
         }
@@ -51,7 +79,11 @@ std::string Id(std::uint8_t deviceId) {
 }
 
 std::string ModeText(std::uint8_t mode) {
-    return std::string(settings::ModeName(mode).value_or(std::to_string(mode)));
+    return ValueText(kModeField, mode);
+}
+
+std::string SwitchText(std::string_view field) {
+    return field == "logo" ? "logo lamp" : std::string(field);
 }
 
 std::string KindText(const ParameterBlock& values) {
@@ -83,8 +115,13 @@ QJsonArray IdArray(const std::vector<std::uint8_t>& deviceIds) {
 void PrintTable(std::ostream& out, const settings::ControllerSettings& settings) {
     std::visit(
         [&](const auto& block) {
-            out << Id(settings.deviceId) << ", " << KindText(settings.values) << ": logo lamp "
-                << OnOff(block.logo) << ", fan " << OnOff(block.fan) << "\n";
+            out << Id(settings.deviceId) << ", " << KindText(settings.values) << ":";
+            const char* separator = " ";
+            for (const auto& field : kSwitchFields<std::decay_t<decltype(block)>>) {
+                out << separator << SwitchText(field.name) << " " << OnOff(block.*field.member);
+                separator = ", ";
+            }
+            out << "\n";
             PrintChannels(out, block);
         },
         settings.values);

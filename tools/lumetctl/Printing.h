@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/SettingsFile.h"
@@ -14,6 +15,8 @@ namespace lumet::ctl {
 
 std::string Id(std::uint8_t deviceId);  // "device ID 2"
 std::string ModeText(std::uint8_t mode);
+// A switch field as a person calls it: "logo lamp", "fan".
+std::string SwitchText(std::string_view field);
 std::string KindText(const ParameterBlock& values);              // "six-channel controller"
 std::string JsonText(const QJsonObject& object);                 // indented, ending in a newline
 std::string IdList(const std::vector<std::uint8_t>& deviceIds);  // " 0 2", or " none"
