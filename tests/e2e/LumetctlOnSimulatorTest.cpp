@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/FileText.h"
 #include "support/SimulatorProcess.h"
 #include "support/TemporaryFolder.h"
 
@@ -52,14 +53,8 @@ Outcome Lumetctl(const SimulatorProcess& simulator, QStringList arguments,
             process.readAllStandardError().toStdString()};
 }
 
-std::string Read(const std::filesystem::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
 QJsonObject Settings(const std::filesystem::path& path) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(Read(path))).object();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(testing::FileText(path))).object();
 }
 
 class LumetctlOnSimulator : public ::testing::Test {
@@ -225,7 +220,7 @@ TEST_F(LumetctlOnSimulator, ProgressGoesToATerminalOnly) {
 TEST_F(LumetctlOnSimulator, TheTraceHoldsEveryFrameBothWays) {
     SimulatorProcess line({"--ids", "0"});
     ASSERT_EQ(Lumetctl(line, {"--trace", PathOf("line.log"), "show", "0"}).exit, 0);
-    const std::string trace = Read(folder.Path() / "line.log");
+    const std::string trace = testing::FileText(folder.Path() / "line.log");
     const auto sent = trace.find(" tx AB BA 03 11 00 FD\n");
     const auto received = trace.find(" rx CD DC 27 51 01 01");
     EXPECT_NE(sent, std::string::npos) << trace;

@@ -65,7 +65,7 @@ TEST(ReplyLocator, BufferWithoutPairIsLeftAsRead) {
 TEST(ReplyLocator, StaysInsideTheBufferForEveryPairPosition) {
     for (std::size_t n = 0; n <= 12; ++n) {
         for (std::size_t at = 0; at + 1 < n; ++at) {
-            SCOPED_TRACE(testing::Message() << "n=" << n << " pair at " << at);
+            SCOPED_TRACE(::testing::Message() << "n=" << n << " pair at " << at);
             const auto buffer = std::make_unique<std::uint8_t[]>(n);
             for (std::size_t k = 0; k < n; ++k) {
                 buffer[k] = static_cast<std::uint8_t>(0x40 + k);
@@ -132,7 +132,7 @@ TEST(PayloadKinds, RecogniseTheirFirstBytes) {
         {{}, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.payload));
+        SCOPED_TRACE(::testing::PrintToString(c.payload));
         EXPECT_EQ(IsAcknowledgement(c.payload), c.acknowledgement);
         EXPECT_EQ(IsParameterBlock(c.payload), c.parameterBlock);
         EXPECT_EQ(IsAnnouncement(c.payload), c.announcement);

@@ -11,10 +11,6 @@ namespace {
 constexpr int kDetect = 1008;
 constexpr int kAssign = 1023;
 
-ByteList Frame(const RequestFrame& frame) {
-    return {frame.Bytes().begin(), frame.Bytes().end()};
-}
-
 ByteList Acknowledgement() {
     return sim::EncodeReply(ByteList{'R', 'o', 'k'});
 }

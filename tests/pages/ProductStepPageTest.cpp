@@ -14,14 +14,8 @@
 namespace lumet::testing {
 namespace {
 
-using ByteList = std::vector<std::uint8_t>;
-
 constexpr std::array<int, 4> kTimeBar{1034, 1036, 1038, 1040};
 constexpr std::array<int, 4> kBrightnessBar{1035, 1037, 1039, 1041};
-
-ByteList Frame(const RequestFrame& frame) {
-    return {frame.Bytes().begin(), frame.Bytes().end()};
-}
 
 // A parameter block with the given bytes set, everything else 0.
 ByteList Block(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {

@@ -13,8 +13,6 @@
 
 namespace lumet::testing {
 
-using ByteList = std::vector<std::uint8_t>;
-
 // The six-channel page in its own window, wired to a recording serial fake
 // whose writes are answered by simulated controllers at device IDs 0 and 2.
 class SixChannelPageTest : public ::testing::Test {

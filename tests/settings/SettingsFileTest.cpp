@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "settings/SettingsFile.h"
+#include "support/FileText.h"
 #include "support/SpecialFiles.h"
 #include "support/TemporaryFolder.h"
 
@@ -41,12 +42,6 @@ ProductStepBlock SampleProductStep() {
 
 QJsonObject Document(const ControllerSettings& settings) {
     return QJsonDocument::fromJson(ToJson(settings)).object();
-}
-
-std::string Contents(const std::filesystem::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
 }
 
 // The JSON text with `inserted` put in right before the first `before`.
@@ -259,7 +254,7 @@ TEST(SettingsFile, OnlyARegularFileIsWrittenOverAndALinkIsFollowed) {
     std::filesystem::create_symlink("one.json", at / "link");
     ASSERT_EQ(WriteFile((at / "link").string(), {3, SampleSixChannel()}), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_symlink(at / "link"));
-    EXPECT_EQ(Contents(at / "one.json"), ToJson({3, SampleSixChannel()}).toStdString());
+    EXPECT_EQ(testing::FileText(at / "one.json"), ToJson({3, SampleSixChannel()}).toStdString());
     EXPECT_EQ(std::filesystem::status(at / "one.json").permissions(), std::filesystem::perms(0640));
     if (!device) {
         GTEST_SKIP() << "no device node could be made here (it needs root)";
@@ -276,12 +271,12 @@ TEST(SettingsFile, AFileThatMayNotBeWrittenIsNotReplaced) {
     std::ofstream(path) << "an earlier file\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     EXPECT_EQ(WriteFile(path.string(), {0, SampleSixChannel()}), "Permission denied");
-    EXPECT_EQ(Contents(path), "an earlier file\n");
+    EXPECT_EQ(testing::FileText(path), "an earlier file\n");
 }
 
 // The settings file and the folder's entries after a write that failed part way: as before.
 void ExpectAFailedWriteChangesNothing(const std::filesystem::path& path, const char* reason) {
-    const std::string before = Contents(path);
+    const std::string before = testing::FileText(path);
     const auto entries = [&] {
         std::set<std::filesystem::path> names;
         for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
@@ -291,7 +286,7 @@ void ExpectAFailedWriteChangesNothing(const std::filesystem::path& path, const c
     };
     const auto entriesBefore = entries();
     EXPECT_EQ(WriteFile(path.string(), {0, SampleProductStep()}), reason);
-    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(testing::FileText(path), before);
     EXPECT_EQ(entries(), entriesBefore);
 }
 

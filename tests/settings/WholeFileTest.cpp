@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "support/ChildProcess.h"
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::settings {
@@ -19,12 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kText = "the new file\n";
-
-std::string Contents(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
 
 std::string Reason(const std::variant<QByteArray, std::string>& read) {
     return std::holds_alternative<std::string>(read) ? std::get<std::string>(read) : "read";
@@ -96,7 +91,7 @@ TEST(WholeFile, TheOldFilesOwnerIsKeptWherePermitted) {
         EXPECT_EQ(status.st_uid, c.user);
         EXPECT_EQ(status.st_gid, c.group);
         EXPECT_EQ(status.st_mode & 07777, 0666u);
-        EXPECT_EQ(Contents(path), kText);
+        EXPECT_EQ(testing::FileText(path), kText);
     }
 }
 

@@ -9,9 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "link/Frames.h"
 #include "link/SerialLibrary.h"
 
 namespace lumet::testing {
+
+using ByteList = std::vector<std::uint8_t>;
+
+// A request's bytes, as the fake records a write of it.
+inline ByteList Frame(const RequestFrame& frame) {
+    return {frame.Bytes().begin(), frame.Bytes().end()};
+}
 
 // Records every serial operation and plays back scripted results and received
 // bytes. Bytes arrive either as scripted chunks, one per read, or from a

@@ -10,10 +10,6 @@ namespace lumet::ctl {
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Synopsis() {
     QString text;
     for (const CommandDefinition& definition : CommandTable()) {

@@ -33,10 +33,6 @@ std::optional<int> NumberIn(const QString& what, const QString& text, Range rang
     return value;
 }
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString RangeText(Range range) {
     return QString("%1 to %2").arg(range.min).arg(range.max);
 }
@@ -314,6 +310,10 @@ const std::vector<Option>& GlobalOptions() {
          [](const QString&, Request& request, ArgumentFaults&) { request.strictTiming = true; }},
     };
     return options;
+}
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace lumet::ctl

@@ -70,4 +70,7 @@ const CommandDefinition* FindCommand(std::string_view name);
 // The options every command takes, besides --help and --version.
 const std::vector<Option>& GlobalOptions();
 
+// The table's texts, which are UTF-8, for Qt's parser and the help.
+QString Text(std::string_view text);
+
 }  // namespace lumet::ctl

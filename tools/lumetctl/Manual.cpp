@@ -41,10 +41,6 @@ QString OptionItem(const Option& option) {
     return Item(tag, text);
 }
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QString ManualPage(const QString& version, const QString& date) {
