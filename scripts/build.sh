@@ -13,7 +13,7 @@ targets=()
 for argument in "$@"; do
     case "$argument" in
         -D*) options+=("$argument") ;;
-        *) targets+=(--target "$argument") ;;
+        *) targets+=("$argument") ;;
     esac
 done
 
@@ -25,10 +25,14 @@ folder="$(awk -v name="\"$preset\"" '
 [ -n "$folder" ] || { echo "scripts/build.sh: no configure preset '$preset'" >&2; exit 2; }
 
 cache="$folder/CMakeCache.txt"
+# Touched after each configure from the presets (CMake leaves an unchanged cache as it was).
+configured="$folder/.configured-from-presets"
 if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; then
     rm -rf "$cache" "$folder/CMakeFiles"
 fi
-if [ ! -f "$cache" ] || [ CMakePresets.json -nt "$cache" ] || [ ${#options[@]} -gt 0 ]; then
+if [ ! -f "$cache" ] || [ CMakePresets.json -nt "$configured" ] || [ ${#options[@]} -gt 0 ]; then
     cmake --preset "$preset" "${options[@]}" >/dev/null
+    touch "$configured"
 fi
-cmake --build --preset "$preset" -j"$(nproc)" "${targets[@]}"
+# Ninja itself configures again when a CMakeLists.txt changed.
+ninja -C "$folder" -j"$(nproc)" "${targets[@]}"

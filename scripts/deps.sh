@@ -15,11 +15,13 @@ packages=(
     "$@"
 )
 
+# One query for all: it is run before every build and every start of the program.
+# (dpkg-query fails when it knows a package by no name: that one is simply missing.)
+installed=" $({ dpkg-query -W -f='${Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true; } |
+    awk '$3 == "installed" { printf "%s ", $4 }')"
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
+    [[ "$installed" == *" $package "* ]] || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

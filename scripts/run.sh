@@ -30,7 +30,7 @@ if [ -z "${LUMET_COM1:-}" ]; then
     build/sim/lumet-sim --link "$link" ${LUMET_SIM_ARGS:---ids 0,2} <"$commands" &
     sim=$!
     trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null || true' EXIT
-    for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
+    for _ in $(seq 250); do [ -e "$link" ] && break; sleep 0.02; done
     export LUMET_COM1="$link"
     echo "Com1 is the simulated line at $link"
 fi
