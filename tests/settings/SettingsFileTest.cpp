@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "settings/SettingsFile.h"
+#include "support/FileFaults.h"
 #include "support/FileText.h"
-#include "support/SpecialFiles.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::settings {

@@ -11,8 +11,8 @@
 #include "shell/LumetDlg.h"
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
+#include "support/FileFaults.h"
 #include "support/RecordingHost.h"
-#include "support/SpecialFiles.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::testing {

@@ -9,8 +9,8 @@
 #include "Commands.h"
 #include "sim/ControllerLine.h"
 #include "support/FakeSerialLibrary.h"
+#include "support/FileFaults.h"
 #include "support/SlowLine.h"
-#include "support/SpecialFiles.h"
 #include "support/TemporaryFolder.h"
 
 namespace lumet::ctl {
